@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/app/Program.h"
+#include "core/i18n/Catalogue.h"
 #include "core/model/NumText.h"
 #include "core/render/GraphRaster.h"
 #include "core/render/ReportPicture.h"
@@ -31,7 +32,7 @@ static_assert(int{VAPORIA_CHANGED_TEMPERATURE} == int{app::kTemperature} && int{
               && int{VAPORIA_CHANGED_PLAYBACK} == int{app::kPlayback} && int{VAPORIA_CHANGED_GRAPH_SHOWN} == int{app::kGraphShown}
               && int{VAPORIA_CHANGED_SCENARIO} == int{app::kScenario} && int{VAPORIA_CHANGED_VALUES_KIND} == int{app::kValuesKind}
               && int{VAPORIA_CHANGED_NOTICE} == int{app::kNotice} && int{VAPORIA_CHANGED_MOTION} == int{app::kMotion}
-              && int{VAPORIA_CHANGED_MARKERS} == int{app::kMarkers},
+              && int{VAPORIA_CHANGED_MARKERS} == int{app::kMarkers} && int{VAPORIA_CHANGED_LANGUAGE} == int{app::kLanguage},
               "the C interface's bits are the program's");
 
 namespace {
@@ -701,6 +702,43 @@ int vaporia_lesson_load(int index)
     const webapi::Lesson lesson = webapi::LessonAt(static_cast<std::size_t>(index));
     return P().LoadScenarioBytes(lesson.bytes, lesson.size, nullptr) ? 1 : 0;
 }
+
+const char* vaporia_lesson_name(int index)
+{
+    W();
+    if (index < 0 || static_cast<std::size_t>(index) >= webapi::LessonCount()) return Out({});
+    const std::string title = vaporia_lesson_title(index);
+    const webapi::Lesson lesson = webapi::LessonAt(static_cast<std::size_t>(index));
+    return Out(i18n::LessonName(P().Language(), lesson.name, title));
+}
+
+int vaporia_set_language(const char* code)
+{
+    const auto lang = i18n::FromCode(Text(code));
+    return lang ? P().SetLanguage(*lang) : 0;
+}
+
+const char* vaporia_language(void) { return Out(std::string(i18n::Code(P().Language()))); }
+
+int vaporia_language_count(void) { return i18n::kLangCount; }
+
+const char* vaporia_language_code(int index)
+{
+    W();
+    if (index < 0 || index >= i18n::kLangCount) return Out({});
+    return Out(std::string(i18n::Code(i18n::AllLangs()[static_cast<std::size_t>(index)])));
+}
+
+const char* vaporia_language_name(int index)
+{
+    W();
+    if (index < 0 || index >= i18n::kLangCount) return Out({});
+    return Out(std::string(i18n::Name(i18n::AllLangs()[static_cast<std::size_t>(index)])));
+}
+
+const char* vaporia_text(const char* key) { return Out(std::string(i18n::Text(P().Language(), Text(key)))); }
+
+const char* vaporia_points_csv_ja(void) { return Out(P().PointsCsv(true)); }
 
 int vaporia_parse_number(const char* text, double* out)
 {

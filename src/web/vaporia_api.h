@@ -48,7 +48,8 @@ enum {
     VAPORIA_CHANGED_VALUES_KIND = 1 << 9, /* the data-book values switched on or off */
     VAPORIA_CHANGED_NOTICE = 1 << 10,     /* a notice to show once: vaporia_take_notice() */
     VAPORIA_CHANGED_MOTION = 1 << 11,     /* the molecules' motion stopped or started */
-    VAPORIA_CHANGED_MARKERS = 1 << 12     /* the colour-vision choice of markers on or off */
+    VAPORIA_CHANGED_MARKERS = 1 << 12,    /* the colour-vision choice of markers on or off */
+    VAPORIA_CHANGED_LANGUAGE = 1 << 13    /* the language: every text anew */
 };
 
 /* Returned by vaporia_next_wake_ms when nothing is scheduled. */
@@ -364,6 +365,30 @@ int vaporia_panel_legend_color(int index);
 int vaporia_panel_legend_shape(int index);
 int vaporia_mark_cells(int shape);
 int vaporia_mark_inked(int shape, int cx, int cy);
+
+/* ---- Languages ------------------------------------------------------------------------ */
+
+/* The language of every text the cores make and vaporia_text gives: "ja" until set. code is
+ * one of vaporia_language_code's, or "pt-BR", "zh-CN", "zh-Hans", "tl", in any case. Returns
+ * the changed bits (VAPORIA_CHANGED_LANGUAGE with the others whose texts changed); 0 when the
+ * code is unknown (nothing changes) or already in use. Files written (.so1, CONFIG.INI, the
+ * numbers and columns of the CSV) never depend on it. */
+int vaporia_set_language(const char* code);
+/* The code of the language in use: "ja", "en", "pt", "es", "zh", "fil" or "vi". */
+const char* vaporia_language(void);
+/* The languages, in the menu's order: each one's code and its name in itself ("日本語",
+ * "English", …). An index out of range gives "". */
+int vaporia_language_count(void);
+const char* vaporia_language_code(int index);
+const char* vaporia_language_name(int index);
+/* The catalogue's text for key in the language in use, {0} {1} … left for the face to fill;
+ * an unknown key (or NULL) comes back as itself. */
+const char* vaporia_text(const char* key);
+/* The sample lesson's name for the menu in the language in use; the file keeps its title. */
+const char* vaporia_lesson_name(int index);
+/* The CSV as vaporia_points_csv, with the Japanese headings and liquid names whatever the
+ * language: the same numbers and columns. */
+const char* vaporia_points_csv_ja(void);
 
 /* ---- Number texts, for the face's own boxes ---------------------------------------------- */
 

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vaporia_init(in.Int() * 100.0, now);
     for (int steps = 0; in.size && steps < 200; ++steps) {
         now += in.Byte();
-        switch (in.Byte() % 16) {
+        switch (in.Byte() % 17) {
         case 0: vaporia_set_temperature_text(in.Text().c_str(), now); break;
         case 1: vaporia_activate(in.Text().c_str(), now); break;
         case 2: {
@@ -92,6 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int n = vaporia_report_legend(); n-- > 0;) vaporia_report_legend_widths()[n] = in.Int();
             vaporia_report_make();
             vaporia_points_csv();
+            break;
+        case 15:
+            vaporia_set_language(in.Text().c_str());
+            vaporia_text(in.Text().c_str());
+            vaporia_lesson_name(in.Int());
+            vaporia_points_csv_ja();
             break;
         default: vaporia_lesson_load(in.Int()); vaporia_set_data_book(in.Byte() & 1, now); break;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/render/GraphPicture.h"
@@ -17,6 +18,7 @@ class Api : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        vaporia_set_language("ja"); // the language outlives vaporia_init, as it does a restart
         vaporia_init(12 * 3600 + 0.25, 1000);
         vaporia_activate(nullptr, 1000);
     }
@@ -634,4 +636,69 @@ TEST_F(Api, PlaybackSaysWhereItStandsAndResetGoesBackToTheStart)
     EXPECT_EQ(Str(vaporia_playback_text()), "ステップ 0 / 2");
     vaporia_key_up(40, now);
     EXPECT_EQ(Str(vaporia_temperature_text()), "20");
+}
+
+TEST_F(Api, LanguageRetextsWhatTheCoresSayButNotTheFiles)
+{
+    ASSERT_EQ(vaporia_language_count(), 7);
+    EXPECT_EQ(Str(vaporia_language_code(0)), "ja");
+    EXPECT_EQ(Str(vaporia_language_name(0)), "日本語");
+    EXPECT_EQ(Str(vaporia_language_code(6)), "vi");
+    EXPECT_EQ(Str(vaporia_language_name(6)), "Tiếng Việt");
+    EXPECT_EQ(Str(vaporia_language_code(7)), "");
+    EXPECT_EQ(Str(vaporia_language_name(-1)), "");
+
+    vaporia_set_temperature_text("50", now);
+    const std::string csv = Str(vaporia_points_csv());
+    const std::uint8_t* so1 = vaporia_sinario_encode();
+    const std::vector<std::uint8_t> before(so1, so1 + vaporia_sinario_size());
+    const std::string ini = Str(vaporia_settings_to_ini(""));
+
+    // Unknown, empty or missing codes change nothing; the same language again changes nothing.
+    for (const char* bad : {"", "xx", "ja-JP", "en_GB", "\xff\xfe", "pt-PT"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(vaporia_set_language(bad), 0);
+        EXPECT_EQ(Str(vaporia_language()), "ja");
+    }
+    EXPECT_EQ(vaporia_set_language(nullptr), 0);
+    EXPECT_EQ(vaporia_set_language("ja"), 0);
+    EXPECT_EQ(Str(vaporia_text("menu.view")), "表示(V)");
+
+    EXPECT_NE(vaporia_set_language("EN") & VAPORIA_CHANGED_LANGUAGE, 0);
+    EXPECT_EQ(Str(vaporia_language()), "en");
+    EXPECT_EQ(Str(vaporia_text("liquid.water")), "Water");
+    EXPECT_EQ(Str(vaporia_text("no.such.key")), "no.such.key");
+    EXPECT_EQ(Str(vaporia_text(nullptr)), "");
+    EXPECT_EQ(Str(vaporia_points_csv_ja()), csv) << "the Japanese table whatever the language";
+    const std::string english = Str(vaporia_points_csv());
+    EXPECT_NE(english, csv);
+    EXPECT_EQ(std::count(english.begin(), english.end(), ','), std::count(csv.begin(), csv.end(), ','));
+    EXPECT_EQ(std::memcmp(vaporia_sinario_encode(), before.data(), before.size()), 0);
+    EXPECT_EQ(Str(vaporia_settings_to_ini("")), ini);
+
+    const std::pair<const char*, const char*> aliases[] = {{"pt-BR", "pt"}, {"zh-CN", "zh"}, {"zh-Hans", "zh"}, {"tl", "fil"}};
+    for (const auto& [alias, code] : aliases) {
+        SCOPED_TRACE(alias);
+        vaporia_set_language(alias);
+        EXPECT_EQ(Str(vaporia_language()), code);
+    }
+}
+
+TEST_F(Api, LessonsAreNamedInTheLanguageAndKeepTheirTitles)
+{
+    for (int n = 0; n < vaporia_lesson_count(); ++n) {
+        SCOPED_TRACE(n);
+        vaporia_set_language("ja");
+        const std::string title = Str(vaporia_lesson_title(n));
+        EXPECT_EQ(Str(vaporia_lesson_name(n)), title);
+        vaporia_set_language("en");
+        const std::string name = Str(vaporia_lesson_name(n));
+        EXPECT_FALSE(name.empty());
+        EXPECT_NE(name, title);
+        EXPECT_EQ(Str(vaporia_lesson_title(n)), title);
+        ASSERT_EQ(vaporia_lesson_load(n), 1);
+        EXPECT_EQ(Str(vaporia_sinario_title_trimmed()), title);
+    }
+    EXPECT_EQ(Str(vaporia_lesson_name(vaporia_lesson_count())), "");
+    EXPECT_EQ(Str(vaporia_lesson_name(-1)), "");
 }
