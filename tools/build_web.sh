@@ -13,6 +13,7 @@ core=$(tools/build_wasm.sh | tail -n 1)
 [ -f "$core" ] || { echo "build_web: $core was not built" >&2; exit 1; }
 
 /usr/bin/python3 tools/web_background.py web/gen/background.png
+/usr/bin/python3 tools/web_texts.py src/core/i18n/Catalogue.inc web/gen/texts.ts
 # tsc only checks the types; esbuild bundles.
 tsc -p web
 esbuild web/src/main.ts --bundle --format=iife --target=es2020 --minify \

@@ -220,7 +220,7 @@ int vaporia_config_import(size_t size, double file_size)
     const std::size_t whole = !(file_size >= static_cast<double>(size)) ? size
         : file_size >= static_cast<double>(kLargest) ? kLargest : static_cast<std::size_t>(file_size);
     mdlSystem::ImportedConfig r = mdlSystem::ImportConfigBytes(
-        std::string_view(reinterpret_cast<const char*>(w.input.data()), size), whole);
+        std::string_view(reinterpret_cast<const char*>(w.input.data()), size), whole, w.program.Language());
     w.error = std::move(r.reason);
     w.config = std::move(r.bytes);
     return r.ok ? static_cast<int>(w.config.size()) : -1;
@@ -243,7 +243,7 @@ int vaporia_settings_take(int temperature_unit, int pressure_unit, const char* g
     b.mol = Text(mol);
     const mdlSystem::TakenBoxes taken = mdlSystem::TakeSettingsBoxes(P().Settings(), b);
     if (taken.faults != 0) {
-        W().error = mdlSystem::FaultText(taken.faults);
+        W().error = mdlSystem::FaultText(taken.faults, P().Language());
         // The first box at fault, in tab order, as -1 - its bit's place.
         int bit = 0;
         while (!(taken.faults & (1u << bit))) ++bit;
@@ -267,7 +267,7 @@ const char* vaporia_label(int which)
     case 1: return Out(std::move(l.pressure));
     case 2: return Out(std::move(l.mol));
     case 3: return Out(std::move(l.container));
-    case 4: return Out(P().DataBook() ? std::string(simulation::kDataBookMark) : std::string());
+    case 4: return Out(P().DataBook() ? std::string(simulation::DataBookMark(P().Language())) : std::string());
     default: return Out({});
     }
 }
@@ -439,7 +439,7 @@ int vaporia_mark_inked(int shape, int cx, int cy)
 int vaporia_report_legend(void)
 {
     Web& w = W();
-    w.legend = render::LegendItems(w.program.Graph().Points());
+    w.legend = render::LegendItems(w.program.Graph().Points(), render::MarkerStyle::Runs, w.program.Language());
     w.legendWidths.assign(w.legend.size(), 0);
     return static_cast<int>(w.legend.size());
 }
@@ -627,7 +627,8 @@ const char* vaporia_sinario_step_text(int index)
     if (index < 0 || index >= StepsInUse()) return Out({});
     const mdlSinario::SinarioData& d = P().Sinario();
     return Out(mdlSinario::DescribeStep(d.steps[static_cast<std::size_t>(index + 1)],
-                                        mdlSinario::TemperatureUnitAt(d, index, P().Settings().temperatureUnit)));
+                                        mdlSinario::TemperatureUnitAt(d, index, P().Settings().temperatureUnit),
+                                        P().Language()));
 }
 
 int vaporia_sinario_add_init(int selected_row, int temperature_unit, int pressure_unit,
@@ -638,7 +639,8 @@ int vaporia_sinario_add_init(int selected_row, int temperature_unit, int pressur
     W();
     const mdlSinario::TypedInit init = mdlSinario::InitStepFromTexts(
         temperature_unit, pressure_unit,
-        {Text(mol), Text(container), Text(grph_w_min), Text(grph_w_max), Text(press_w_min), Text(press_w_max)});
+        {Text(mol), Text(container), Text(grph_w_min), Text(grph_w_max), Text(press_w_min), Text(press_w_max)},
+        P().Language());
     W().error = init.fault;
     if (!init.step) return -(init.unreadBox + 1);
     return InsertStep(selected_row, *init.step);

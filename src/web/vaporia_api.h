@@ -113,8 +113,8 @@ const char* vaporia_ini_setting_text(const char* config_ini, int which);
 
 /* A CONFIG.INI file chosen by the user, its first `size` bytes put in vaporia_input(size),
  * `file_size` bytes in all: the bytes to store for it (vaporia_config_bytes), their count
- * returned; -1 when it cannot be read as one, with vaporia_error_text saying why in Japanese.
- * A file taken in and written out again unchanged keeps its bytes; see ConfigImport.h. */
+ * returned; -1 when it cannot be read as one, with vaporia_error_text saying why in the
+ * language in use. A file taken in and written out again unchanged keeps its bytes; see ConfigImport.h. */
 int vaporia_config_import(size_t size, double file_size);
 const uint8_t* vaporia_config_bytes(void);
 
@@ -303,10 +303,10 @@ const char* vaporia_key_help_keys(int index);
 const char* vaporia_key_help_action(int index);
 
 /* Decodes a .so1 file's bytes into the scenario in use. Returns 1 on success; 0 leaves the
- * scenario untouched, with vaporia_error_text saying why in Japanese. */
+ * scenario untouched, with vaporia_error_text saying why in the language in use. */
 int vaporia_sinario_decode(const uint8_t* bytes, size_t size, const char* file_name);
-/* Why the last decode, settings refusal or CONFIG.INI import failed, in Japanese; "" after a
- * success. */
+/* Why the last decode, settings refusal or CONFIG.INI import failed, in the language in use;
+ * "" after a success. */
 const char* vaporia_error_text(void);
 /* The scenario in use as the 2380-byte record the desktop writes; its size is
  * vaporia_sinario_size(). */

@@ -677,6 +677,17 @@ TEST_F(Api, LanguageRetextsWhatTheCoresSayButNotTheFiles)
     EXPECT_EQ(Str(vaporia_settings_to_ini("")), ini);
 
     const std::pair<const char*, const char*> aliases[] = {{"pt-BR", "pt"}, {"zh-CN", "zh"}, {"zh-Hans", "zh"}, {"tl", "fil"}};
+    // What the cores say besides the readout: a step's line, a refusal, the data-book mark.
+    vaporia_set_language("en");
+    ASSERT_EQ(vaporia_sinario_add_temp(-1, "40", 0), 1);
+    EXPECT_EQ(Str(vaporia_sinario_step_text(vaporia_sinario_step_count() - 1)).find("温度"), std::string::npos);
+    EXPECT_LT(vaporia_settings_take(0, 0, "-50", "150", "0", "800", "30", "0"), 0);
+    EXPECT_EQ(Str(vaporia_error_text()).find("物質量"), std::string::npos);
+    EXPECT_FALSE(Str(vaporia_error_text()).empty());
+    vaporia_set_data_book(1, now);
+    EXPECT_EQ(Str(vaporia_label(4)), Str(vaporia_text("values.databook_in_use")));
+    vaporia_set_data_book(0, now);
+
     for (const auto& [alias, code] : aliases) {
         SCOPED_TRACE(alias);
         vaporia_set_language(alias);

@@ -15,6 +15,7 @@ export const CHANGED = {
   NOTICE: 1 << 10,
   MOTION: 1 << 11,
   MARKERS: 1 << 12,
+  LANGUAGE: 1 << 13,
 } as const;
 
 export const NO_WAKE = -1;
@@ -283,6 +284,24 @@ export class Core {
   lessonCount(): number { return this.n("vaporia_lesson_count"); }
   lessonTitle(i: number): string { return this.s("vaporia_lesson_title", i); }
   lessonLoad(i: number): number { return this.n("vaporia_lesson_load", i); }
+  lessonName(i: number): string { return this.s("vaporia_lesson_name", i); }
+
+  // The language of every text: an unknown code changes nothing and returns 0.
+  setLanguage(code: string): number {
+    return code.includes("\0") ? 0 : this.n("vaporia_set_language", code); // C would read up to the NUL
+  }
+  language(): string { return this.s("vaporia_language"); }
+  languages(): { code: string; name: string }[] {
+    const out = [];
+    const n = this.n("vaporia_language_count");
+    for (let i = 0; i < n; i++) out.push({ code: this.s("vaporia_language_code", i), name: this.s("vaporia_language_name", i) });
+    return out;
+  }
+  text(key: string): string { return this.s("vaporia_text", key); }
+  // The CSV with the Japanese headings and liquid names, whatever the language.
+  pointsCsvJa(): Uint8Array {
+    return this.bytesAt(this.fn("vaporia_points_csv_ja")());
+  }
 
   // The report picture: pixels and the texts to print over them.
   // textWidth: the width of a legend line in the face's font at 27 pixels.

@@ -87,6 +87,7 @@ export function fileName(title: string, fallback: string, ext: string): string {
   return (t || fallback) + ext;
 }
 
+// "" when it is none of those.
 export function browserName(): string {
   const ua = navigator.userAgent;
   const m = (re: RegExp) => { const r = ua.match(re); return r ? r[1] : ""; };
@@ -97,5 +98,5 @@ export function browserName(): string {
   if (/Chrome\//.test(ua)) return (/CrOS/.test(ua) ? "Chrome (ChromeOS) " : "Chrome ") + m(/Chrome\/([\d]+)/);
   if (/Version\/[\d.]+.*Safari/.test(ua)) return "Safari " + m(/Version\/([\d.]+)/);
   if (/AppleWebKit/.test(ua)) return "WebKit";
-  return "不明なブラウザー";
+  return "";
 }

@@ -3,10 +3,12 @@
 // calls the cores and draws what they return.
 import { Core, CHANGED, NO_WAKE } from "./core";
 import { el, place, saveBytes, download, pickFile, fileName } from "./dom";
-import { Store, isOwnKey, STORAGE_FAILED, STORAGE_READ_FAILED, STORAGE_DAMAGED } from "./storage";
+import { Store, isOwnKey } from "./storage";
+import { t, text, attr, bind, retext, useCore, fit, fitted, fitIn, language, languageTag } from "./i18n";
 import { openSettings, openScenario, openAbout, openKeyHelp, messageBox, anyDialogOpen, isTouch } from "./dialogs";
 import { Layout, LAYOUTS, PANES, PaneId, chooseLayout, fitScale, stageSize } from "./layout";
 import background from "../gen/background.png";
+import { NO_WEBASSEMBLY } from "../gen/texts";
 import sinarioOn from "../../assets/sinario_on.png";
 import sinarioOff from "../../assets/sinario_off.png";
 import grphSwOn from "../../assets/grphsw_on.png";
@@ -15,6 +17,9 @@ import grphClsOn from "../../assets/grphcls_on.png";
 import grphClsOff from "../../assets/grphcls_off.png";
 
 const ALL = 0x1ff | CHANGED.MOTION;
+const LIQUIDS = ["liquid.water", "liquid.ethanol", "liquid.ether"];
+// Said when the browser could not store a choice: in the language of the moment it is shown.
+const STORAGE_FAILED = () => t("storage.failed");
 const ZOOMS = [100, 150, 200];
 // What a screen reader says waits until the typing or a ramp settles.
 const SETTLE_MS = 700;
@@ -79,6 +84,7 @@ export class App {
 
   constructor(core: Core) {
     this.core = core;
+    useCore(core);
   }
 
   now(): number {
@@ -98,14 +104,19 @@ export class App {
     this.drawField();
     // The browser's storage opens slowly the first time: after the first frame.
     this.store = new Store((bytes) => this.core.configImport(bytes, bytes.length));
+    this.core.setLanguage(this.store.prefs.lang);
+    this.takeLanguageParameter();
+    document.documentElement.lang = languageTag();
     this.build();
     this.measureLabelFont();
     this.core.setDataBook(this.store.prefs.dataBook, this.now());
     this.core.setDistinctMarkers(this.store.prefs.markers);
     this.activate();
     this.applyZoom();
+    this.fitTexts();
+    if (this.storageFailedLater) messageBox(this, STORAGE_FAILED);
     this.txtOndo.focus({ preventScroll: true }); // a page that scrolls starts at its top
-    if (this.store.readFailed) messageBox(this, STORAGE_READ_FAILED);
+    if (this.store.readFailed) messageBox(this, () => t("storage.read_failed"));
     this.sayDamaged();
     window.addEventListener("storage", (e) => { if (isOwnKey(e.key)) this.followStorage(); });
   }
@@ -113,7 +124,76 @@ export class App {
   private sayDamaged(): void {
     if (!this.store.damaged || this.damageSaid) return;
     this.damageSaid = true;
-    messageBox(this, STORAGE_DAMAGED);
+    messageBox(this, () => t("storage.damaged"));
+  }
+
+  // ?lang=CODE opens in that language and remembers it; a code the program lacks is ignored.
+  // The browser's own language never chooses: the class sees the one its teacher chose.
+  private takeLanguageParameter(): void {
+    let code: string | null = null;
+    try {
+      code = new URLSearchParams(location.search).get("lang");
+    } catch {
+      return;
+    }
+    if (code === null || code.length > 16) return;
+    this.core.setLanguage(code);
+    const now = this.core.language();
+    if (now !== this.store.prefs.lang && !this.store.savePref("lang", now)) this.storageFailedLater = true;
+  }
+  private storageFailedLater = false;
+
+  // The language menu's choice: every text anew, the state kept.
+  setLanguage(code: string): void {
+    const changed = this.core.setLanguage(code);
+    if (this.store.prefs.lang !== this.core.language() && !this.store.savePref("lang", this.core.language()))
+      messageBox(this, STORAGE_FAILED);
+    if (!changed) return;
+    this.retext(changed);
+  }
+
+  private retext(changed: number): void {
+    retext();
+    this.saidStep = this.core.playbackText(); // not said again merely for the words' sake
+    this.apply(changed | CHANGED.MOTION);
+    document.title = this.core.caption();
+    const words = this.core.fieldDescription();
+    if (this.fieldDesc.textContent !== words) this.fieldDesc.textContent = words;
+    this.describeGraph();
+    this.legendKey = "";
+    this.drawLegend();
+    this.measureLabelFont();
+    this.labelKey = "";
+    this.drawGraph();
+    this.ondoFont = null; // the language's font
+    this.fitTemperature();
+    this.fitTexts();
+    if (this.openMenu) this.showMenu(this.openMenu.id.replace(/_list$/, ""));
+  }
+
+  // The controls whose words are longer in the language in use, fitted to their places.
+  private fitTexts(): void {
+    fitIn(this.stage);
+    for (const l of document.querySelectorAll<HTMLElement>(".dlglayer")) fitIn(l);
+    this.fitMenuBar();
+  }
+
+  // The menu bar's titles where the bar is too narrow for them in one line each (a phone, a
+  // language of longer words): in two lines, then smaller.
+  private fitMenuBar(): void {
+    const bar = this.menubar;
+    if (!bar) return;
+    const titles = this.menuTitles();
+    bar.classList.remove("narrow");
+    for (const title of titles) title.style.fontSize = "";
+    const over = () => bar.scrollWidth > bar.clientWidth + 0.5;
+    if (!over()) return;
+    bar.classList.add("narrow");
+    for (let px = 15; over() && px > 10;) {
+      px -= 0.5;
+      for (const title of titles) title.style.fontSize = px + "px";
+    }
+    fitIn(bar); // the buttons may have given up some of their width
   }
 
   // Another tab stored its settings or choices: this one takes them as it would its own, the
@@ -124,6 +204,10 @@ export class App {
     const changed = this.store.reload();
     this.sayDamaged();
     if (changed.prefs) {
+      if (this.store.prefs.lang !== this.core.language()) {
+        const c = this.core.setLanguage(this.store.prefs.lang);
+        if (c) this.retext(c);
+      }
       if (this.store.prefs.dataBook !== dataBook)
         this.apply(this.core.setDataBook(this.store.prefs.dataBook, this.now()) | CHANGED.SETTINGS);
       this.apply(this.core.setDistinctMarkers(this.store.prefs.markers) | CHANGED.GRAPH);
@@ -183,7 +267,11 @@ export class App {
       const on = c.playbackOn();
       this.picture(this.picSinario, on ? sinarioOn : sinarioOff);
       this.picSinario.setAttribute("aria-pressed", String(on));
-      this.cmdNextStep.hidden = !on;
+      if (this.cmdNextStep.hidden === on) {
+        this.cmdNextStep.hidden = !on;
+        fit(this.cmdNextStep);
+        this.fitMenuBar();
+      }
       this.lblStep.textContent = c.playbackText();
     }
     if (changed & CHANGED.GRAPH_SHOWN) {
@@ -214,7 +302,7 @@ export class App {
       const parts = [step !== this.saidStep ? step : "", this.readoutMoved ? this.core.announcement() : ""].filter((t) => t);
       this.saidStep = step;
       this.readoutMoved = false;
-      if (parts.length) this.say(parts.join("。"));
+      if (parts.length) this.say(parts.join(t("punct.sentence_join")));
       this.describeGraph();
     }, SETTLE_MS);
   }
@@ -229,27 +317,29 @@ export class App {
     const b = this.cmdMotion;
     b.textContent = "";
     el("span", b, undefined, "glyph", on ? "❚❚" : "▶").setAttribute("aria-hidden", "true");
-    b.append(on ? " 止める" : " 動かす");
-    b.setAttribute("aria-label", on ? "分子の動きを止める" : "分子を動かす");
-    b.title = (on ? "分子の動きを止める" : "分子を動かす") + " (F8)";
+    b.append(" " + t(on ? "motion.stop" : "motion.start"));
+    const long = t(on ? "motion.stop_long" : "motion.start_long");
+    b.setAttribute("aria-label", long);
+    b.title = long + " (F8)";
+    fit(b);
     b.classList.toggle("stopped", !on);
   }
 
   // The button or F8: said too, as the button may be out of sight.
   private toggleMotion(changed: number): void {
     this.apply(changed);
-    if (changed & CHANGED.MOTION) this.say(this.core.motionOn() ? "分子が動き出しました" : "分子を止めました");
+    if (changed & CHANGED.MOTION) this.say(t(this.core.motionOn() ? "motion.started" : "motion.stopped"));
   }
 
   // The graph for a screen reader: how many points, and a table of them.
   private describeGraph(): void {
     const n = this.core.exportedPointCount();
     if (this.pointAt >= n) this.pointAt = n - 1;
-    const newest = n ? "。最新の点は " + this.core.pointText(n - 1) : "";
-    this.grphSummary.textContent = (n ? `点が ${n} 個あります` : "点はありません") + newest
-      + "。← → で 1 つずつ、Home・End で最初・最新の点を読みます";
+    const newest = n ? t("graph.summary.newest", this.core.pointText(n - 1)) : "";
+    this.grphSummary.textContent = (n ? t("graph.summary.count", n) : t("graph.summary.none")) + newest
+      + t("graph.summary.keys");
     const from = Math.max(0, n - TABLE_ROWS);
-    this.grphCaption.textContent = from ? `グラフの点（新しい ${TABLE_ROWS} 個）` : "グラフの点";
+    this.grphCaption.textContent = from ? t("graph.table.caption_newest", TABLE_ROWS) : t("graph.table.caption");
     const rows: HTMLTableRowElement[] = [];
     for (let i = from; i < n; i++) {
       const r = document.createElement("tr");
@@ -267,12 +357,12 @@ export class App {
     const moves: Record<string, number> = { ArrowLeft: -1, ArrowRight: 1, Home: -n, End: n };
     if (!(key in moves)) return false;
     if (!n) {
-      this.say("グラフに点はありません");
+      this.say(t("graph.no_points"));
       return true;
     }
     const from = this.pointAt < 0 || this.pointAt >= n ? n : this.pointAt;
     this.pointAt = Math.max(0, Math.min(n - 1, from + moves[key]));
-    this.say(`${this.pointAt + 1} / ${n}：${this.core.pointText(this.pointAt)}`);
+    this.say(t("graph.point_at", this.pointAt + 1, n, this.core.pointText(this.pointAt)));
     return true;
   }
 
@@ -366,7 +456,7 @@ export class App {
     const back = el("canvas", this.panes.paneField, "picBack", "pixels");
     back.width = 371; back.height = 457;
     back.setAttribute("role", "img");
-    back.setAttribute("aria-label", "容器の中の分子");
+    attr(back, "aria-label", "main.field.molecules");
     back.setAttribute("aria-describedby", "fieldDesc");
     this.fieldDesc = el("div", viewport, "fieldDesc", "sr-only");
     this.status = el("div", viewport, "announce", "sr-only");
@@ -436,6 +526,7 @@ export class App {
     const hh = Math.max(54, l.target);
     if (hit) this.at(hit, "paneReadout", 532, Math.min(419, 473 - hh), 67, hh);
     this.stage.style.setProperty("--target", l.target + "px");
+    this.fitMenuBar();
   }
 
   private build(): void {
@@ -446,15 +537,15 @@ export class App {
     const grph = el("div", this.panes.paneGraph, "picGrph");
     grph.tabIndex = 0;
     grph.setAttribute("role", "application");
-    grph.setAttribute("aria-roledescription", "グラフ");
-    grph.setAttribute("aria-label", "蒸気圧曲線のグラフ");
+    attr(grph, "aria-roledescription", "main.graph.role");
+    attr(grph, "aria-label", "main.graph");
     grph.setAttribute("aria-describedby", "grphSummary");
     this.at(grph, "paneGraph", 446, 64, 315, 334);
     this.grphSummary = el("div", this.panes.paneGraph, "grphSummary", "sr-only");
     const table = el("table", this.panes.paneGraph, "grphTable", "sr-only");
-    this.grphCaption = el("caption", table, undefined, undefined, "グラフの点");
+    this.grphCaption = el("caption", table, undefined, undefined, t("graph.table.caption"));
     const head = el("tr", el("thead", table));
-    for (const t of ["番号", "物質、温度、圧力"]) el("th", head, undefined, undefined, t).setAttribute("scope", "col");
+    for (const k of ["graph.table.number", "graph.table.point"]) text(el("th", head), k).setAttribute("scope", "col");
     this.grphTable = el("tbody", table);
     table.hidden = true;
     grph.addEventListener("keydown", (e) => {
@@ -467,7 +558,7 @@ export class App {
     this.labels = el("div", grph, "grphLabels");
     this.legend = el("div", grph, "grphLegend");
     this.legend.setAttribute("role", "note");
-    this.legend.setAttribute("aria-label", "凡例");
+    attr(this.legend, "aria-label", "main.legend");
     this.legend.hidden = true;
     this.labels.setAttribute("aria-hidden", "true");
     grph.addEventListener("contextmenu", (e) => {
@@ -481,8 +572,8 @@ export class App {
     const button = (id: string, x: number, tip: string, src: string, toggle: boolean, click: () => void) => {
       const b = el("button", this.panes.paneButtons, id, "picbutton");
       b.type = "button";
-      b.title = tip;
-      b.setAttribute("aria-label", tip);
+      attr(b, "title", tip);
+      attr(b, "aria-label", tip);
       if (toggle) b.setAttribute("aria-pressed", "false");
       const img = el("img", b);
       img.src = src;
@@ -493,11 +584,11 @@ export class App {
       b.addEventListener("contextmenu", (e) => e.preventDefault());
       return b;
     };
-    this.picSinario = button("picSinario", 464, "シナリオ実行", sinarioOff, true, () =>
+    this.picSinario = button("picSinario", 464, "main.button.playback", sinarioOff, true, () =>
       this.apply(this.core.playbackToggle()));
-    this.picGrphSw = button("picGrphSw", 560, "グラフ表示・非表示切替", grphSwOn, true, () =>
+    this.picGrphSw = button("picGrphSw", 560, "main.button.graph_switch", grphSwOn, true, () =>
       this.apply(this.core.graphSwitch()));
-    this.picGrphCls = button("picGrphCls", 656, "表示されているグラフの消去", grphClsOff, false, () => {
+    this.picGrphCls = button("picGrphCls", 656, "main.button.graph_clear", grphClsOff, false, () => {
       this.picture(this.picGrphCls, grphClsOff);
       this.apply(this.core.graphClear());
     });
@@ -508,16 +599,27 @@ export class App {
     cls.addEventListener("keydown", (e) => { if (e.key === " " || e.key === "Enter") lit(true); });
     cls.addEventListener("keyup", () => lit(false));
 
-    const text = (pane: PaneId, t: string, x: number, y: number, cls: string, id?: string) => {
-      const s = el("div", this.panes[pane], id, "label " + cls, t);
+    const label = (pane: PaneId, key: string, x: number, y: number, cls: string, id?: string, room = 0) => {
+      const s = el("div", this.panes[pane], id, "label " + cls);
+      if (key) fitted(text(s, key), room);
       this.at(s, pane, x, y);
       return s;
     };
-    // The control array Label1(0..3): each red text and its grey shadow.
-    text("paneReadout", "温度", 477, 430, "big shadow", "Label1_1");
-    text("paneReadout", "温度", 475, 428, "big red", "Label1_0");
-    text("paneReadout", "圧力", 478, 480, "big shadow", "Label1_3");
-    text("paneReadout", "圧力", 476, 479, "big red", "Label1_2");
+    // The control array Label1(0..3): each red text and its grey shadow, before the boxes.
+    // A longer word than the Japanese takes the panel's room to the left too, ending at the box.
+    const readoutLabel = (key: string, x: number, y: number, cls: string, id: string) => {
+      const s = label("paneReadout", key, x, y, cls, id);
+      bind(s, () => {
+        const own = language() === "ja";
+        s.style.width = own ? "" : "89px";
+        s.style.textAlign = own ? "" : "right";
+        this.at(s, "paneReadout", own ? x : 447 + x - 475, y);
+      });
+    };
+    readoutLabel("main.label.temperature", 477, 430, "big shadow", "Label1_1");
+    readoutLabel("main.label.temperature", 475, 428, "big red", "Label1_0");
+    readoutLabel("main.label.pressure", 478, 480, "big shadow", "Label1_3");
+    readoutLabel("main.label.pressure", 476, 479, "big red", "Label1_2");
 
     // A label around the box gives it a finger-sized target; its text stays as drawn.
     const ondoHit = el("label", this.panes.paneReadout, "txtOndoHit", "hit");
@@ -526,7 +628,7 @@ export class App {
     ondo.value = "";
     ondo.autocomplete = "off";
     ondo.spellcheck = false;
-    ondo.setAttribute("aria-label", "温度");
+    attr(ondo, "aria-label", "main.label.temperature");
     ondo.setAttribute("enterkeyhint", "done");
     // The full keyboard, which has a minus sign (some numeric keypads have none), and no
     // correction of what is typed.
@@ -552,34 +654,34 @@ export class App {
 
     this.buildSpinner(this.panes.paneReadout);
 
-    this.lblTmp = text("paneReadout", "", 624, 432, "big plain", "lblTmp");
+    this.lblTmp = label("paneReadout", "", 624, 432, "big plain", "lblTmp");
     const at = (this.txtAturyoku = el("input", this.panes.paneReadout, "txtAturyoku", "box big readout"));
     at.readOnly = true;
     at.tabIndex = -1;
     at.value = "";
-    at.setAttribute("aria-label", "圧力");
+    attr(at, "aria-label", "main.label.pressure");
     this.at(at, "paneReadout", 540, 475, 103, 36);
-    this.lblPress = text("paneReadout", "", 648, 480, "big plain", "lblPress");
+    this.lblPress = label("paneReadout", "", 648, 480, "big plain", "lblPress");
 
     // The visible box is 27 px tall; the list itself is taller and transparent, so a
     // finger finds it, and its text stays centred on the box.
     el("div", this.panes.paneLiquid, "cmbLiquidBox", "selectbox");
     const cmb = (this.cmbLiquid = el("select", this.panes.paneLiquid, "cmbLiquid", "liquid"));
-    for (const name of ["水", "エタノール", "ジエチルエーテル"]) el("option", cmb, undefined, undefined, name);
-    cmb.setAttribute("aria-label", "物質");
+    for (const k of LIQUIDS) text(el("option", cmb), k);
+    attr(cmb, "aria-label", "main.label.liquid");
     cmb.addEventListener("change", () => this.apply(this.core.selectLiquid(cmb.selectedIndex, this.now())));
     cmb.addEventListener("keydown", (e) => {
       // During playback Space runs the next step here too, instead of opening the list.
       if (e.key === " " && this.core.playbackOn()) e.preventDefault();
     });
 
-    this.lblMol = text("paneLiquid", "", 240, 504, "mid white", "lblMol");
-    this.lblVal = text("paneLiquid", "", 320, 504, "mid white", "lblVal");
+    this.lblMol = label("paneLiquid", "", 240, 504, "mid white", "lblMol");
+    this.lblVal = label("paneLiquid", "", 320, 504, "mid white", "lblVal");
     // Under the graph, while playback is on: the class sees where the lesson stands.
     // Said through the one live region, with the readout, once a step has settled.
-    this.lblStep = text("paneStep", "", 446, 401, "mid white", "lblStep");
+    this.lblStep = label("paneStep", "", 446, 401, "mid white", "lblStep");
     // Under the readout, while the data-book values are in use: the class sees which.
-    this.lblDataBook = text("paneReadout", "", 540, 516, "databook", "lblDataBook");
+    this.lblDataBook = label("paneReadout", "", 540, 516, "databook", "lblDataBook");
     this.lblDataBook.hidden = true;
     this.arrange(this.layout);
 
@@ -628,19 +730,19 @@ export class App {
     this.txtOndo.classList.toggle("refused", refused);
     if (refused) this.txtOndo.setAttribute("aria-invalid", "true");
     else this.txtOndo.removeAttribute("aria-invalid");
-    this.txtOndo.title = refused ? "温度として読めません（数字で、絶対零度より上の温度を入れてください）" : "";
+    this.txtOndo.title = refused ? t("main.temperature_refused") : "";
   }
 
   private buildSpinner(pane: HTMLElement): void {
     const spin = el("div", pane, "UpDownOndo", "spinner");
     spin.setAttribute("role", "group");
-    spin.setAttribute("aria-label", "温度の調整");
+    attr(spin, "aria-label", "main.spin");
     this.at(spin, "paneReadout", 599, 430, 16, 33);
     const arrow = (id: string, dir: number, label: string, glyph: string) => {
       const b = el("button", spin, id, "arrow " + id, glyph);
       b.type = "button";
       b.tabIndex = -1;
-      b.setAttribute("aria-label", label);
+      attr(b, "aria-label", label);
       let repeat = 0;
       const stop = () => { if (repeat) clearTimeout(repeat); repeat = 0; };
       // Held, it repeats as the desktop's does: a pause, then steady steps.
@@ -659,8 +761,8 @@ export class App {
       b.addEventListener("click", (e) => { if (e.detail === 0) this.apply(this.core.spin(dir, this.now())); });
       return b;
     };
-    arrow("UpDownOndoUp", +1, "温度を上げる", "▲");
-    arrow("UpDownOndoDown", -1, "温度を下げる", "▼");
+    arrow("UpDownOndoUp", +1, "main.spin.up", "▲");
+    arrow("UpDownOndoDown", -1, "main.spin.down", "▼");
   }
 
   private keyUp(e: KeyboardEvent): void {
@@ -793,27 +895,30 @@ export class App {
     const bar = (this.menubar = el("div", stage, "menubar"));
     const menus = el("div", bar, "menus");
     menus.setAttribute("role", "menubar");
-    menus.setAttribute("aria-label", "メニュー");
-    const menu = (id: string, title: string) => {
-      const t = el("button", menus, id, "menutitle", title);
-      t.type = "button";
-      t.setAttribute("role", "menuitem");
-      t.setAttribute("aria-haspopup", "menu");
-      t.setAttribute("aria-expanded", "false");
-      t.tabIndex = menus.childElementCount === 1 ? 0 : -1;
+    attr(menus, "aria-label", "menu.bar");
+    const menu = (id: string, key: string) => {
+      const title = text(el("button", menus, id, "menutitle"), key);
+      title.type = "button";
+      title.setAttribute("role", "menuitem");
+      title.setAttribute("aria-haspopup", "menu");
+      title.setAttribute("aria-expanded", "false");
+      title.tabIndex = menus.childElementCount === 1 ? 0 : -1;
       const list = el("div", stage, id + "_list", "menulist");
       list.setAttribute("role", "menu");
-      list.setAttribute("aria-label", title.replace(/\(.\)$/, ""));
+      bind(list, () => list.setAttribute("aria-label", t(key).replace(/\(.\)$/, "")));
       list.hidden = true;
-      t.addEventListener("click", (e) => {
+      title.addEventListener("click", (e) => {
         if (this.openMenu === list) return this.closeMenu();
         this.showMenu(id);
         if (e.detail === 0) this.menuItems()[0]?.focus(); // by the keyboard
       });
       return list;
     };
-    const item = (list: HTMLElement, id: string, text: string, act: () => void, role = "menuitem") => {
-      const b = el("button", list, id, "menuitem", text);
+    // key: the catalogue's, with suffix after it; "=" before it, the text itself ("100%").
+    const item = (list: HTMLElement, id: string, key: string, act: () => void, role = "menuitem", suffix = "") => {
+      const b = el("button", list, id, "menuitem");
+      if (key.startsWith("=")) b.textContent = key.slice(1);
+      else text(b, key, suffix);
       b.type = "button";
       b.setAttribute("role", role);
       if (role !== "menuitem") {
@@ -835,78 +940,91 @@ export class App {
     };
 
     // The file menu in two halves, side by side where one column would not fit the screen.
-    const fileList = menu("menu_File", "ファイル(F)");
+    const fileList = menu("menu_File", "menu.file");
     let file = column(fileList);
-    item(file, "menu_Init", "初期設定(I)", () => openSettings(this));
-    item(file, "menu_Sinario", "シナリオ設定(S)", () => openScenario(this));
+    item(file, "menu_Init", "menu.file.settings", () => openSettings(this));
+    item(file, "menu_Sinario", "menu.file.scenario", () => openScenario(this));
     sep(file);
     // The sample lessons under their heading, always open: no submenu to aim at by finger.
     const lessons = el("div", file, undefined, "menugroup");
     lessons.setAttribute("role", "group");
     lessons.setAttribute("aria-labelledby", "menu_Lessons");
-    const head = el("div", lessons, "menu_Lessons", "menuhead", "サンプルシナリオ(L)");
+    const head = text(el("div", lessons, "menu_Lessons", "menuhead"), "menu.file.lessons");
     head.setAttribute("role", "presentation");
     const n = this.core.lessonCount();
     for (let i = 0; i < n; i++) {
-      const title = this.core.lessonTitle(i).trim();
-      const lesson = item(lessons, "menu_Lesson" + (i + 1), title, () => {
+      const lesson = item(lessons, "menu_Lesson" + (i + 1), "=", () => {
         this.core.lessonLoad(i);
         this.activate(); // as after the editor's load: new caption, stored settings, clean graph
       });
       lesson.classList.add("sub");
+      bind(lesson, () => { lesson.textContent = this.core.lessonName(i).trim(); });
     }
-    item(file, "menu_Reset", "最初に戻す(B) (F9)", () => this.reset());
+    item(file, "menu_Reset", "menu.file.reset", () => this.reset(), "menuitem", " (F9)");
     sep(file).classList.add("split");
     file = column(fileList);
-    item(file, "menu_GrphCopy", "グラフを画像としてコピー(C)", () => this.copyReport());
-    item(file, "menu_GrphSave", "グラフを画像で保存(G)...", () => this.saveReport());
-    item(file, "menu_CsvSave", "測定点を CSV で保存(D)...", () => this.saveCsv());
+    item(file, "menu_GrphCopy", "menu.file.copy_graph", () => this.copyReport());
+    item(file, "menu_GrphSave", "menu.file.save_graph", () => this.saveReport());
+    item(file, "menu_CsvSave", "menu.file.save_csv", () => this.saveCsv(false));
+    // Beside a language of its own, the table as a Japanese spreadsheet or teacher reads it.
+    const csvJa = item(file, "menu_CsvSaveJa", "menu.file.save_csv_ja", () => this.saveCsv(true));
+    bind(csvJa, () => { csvJa.hidden = language() === "ja"; });
     // Off: the points typed through on the way to the number meant (2 on the way to 20)
     // stay on the panel but leave the picture and the table.
-    item(file, "menu_TypedThrough", "入力途中の点も書き出す(A)", () => {
+    item(file, "menu_TypedThrough", "menu.file.typed_through", () => {
       this.core.setIncludeTypedThrough(!this.core.includeTypedThrough());
       this.settle();
     }, "menuitemcheckbox");
     sep(file);
-    item(file, "menu_ConfigExport", "設定を書き出す...", () => this.exportConfig());
-    item(file, "menu_ConfigImport", "設定を読み込む...", () => this.importConfig());
+    item(file, "menu_ConfigExport", "menu.file.config_export", () => this.exportConfig());
+    item(file, "menu_ConfigImport", "menu.file.config_import", () => this.importConfig());
     sep(file);
-    item(file, "menu_end", "終了(X)", () => window.close());
+    item(file, "menu_end", "menu.file.exit", () => window.close());
 
-    const view = menu("menu_View", "表示(V)");
+    const view = menu("menu_View", "menu.view");
     const zoomGroup = el("div", view, undefined, "menugroup");
     zoomGroup.setAttribute("role", "group");
-    zoomGroup.setAttribute("aria-label", "倍率");
-    const zooms: [string, number][] = [["画面に合わせる", 0], ["100%", 100], ["150%", 150], ["200%", 200]];
+    attr(zoomGroup, "aria-label", "menu.view.zoom");
+    const zooms: [string, number][] = [["menu.view.fit", 0], ["=100%", 100], ["=150%", 150], ["=200%", 200]];
     for (const [label, z] of zooms)
       item(zoomGroup, z ? "menu_Zoom" + z : "menu_ZoomFit", label, () => this.setZoom(z), "menuitemradio").dataset.zoom = String(z);
     sep(view);
-    item(view, "menu_FullScreen", "全画面表示 (F11)", () => this.toggleFullScreen());
+    item(view, "menu_FullScreen", "menu.view.full_screen", () => this.toggleFullScreen(), "menuitem", " (F11)");
     sep(view);
-    item(view, "menu_DataBook", "文献値で計算する(R)", () => this.toggleDataBook(), "menuitemcheckbox");
+    item(view, "menu_DataBook", "menu.view.databook", () => this.toggleDataBook(), "menuitemcheckbox");
     sep(view);
-    item(view, "menu_Legend", "凡例を表示(L)", () => this.toggleLegend(), "menuitemcheckbox");
-    item(view, "menu_Markers", "点を形でも区別する(M) (F2)", () =>
-      this.apply(this.core.setDistinctMarkers(!this.core.distinctMarkers())), "menuitemcheckbox");
+    item(view, "menu_Legend", "menu.view.legend", () => this.toggleLegend(), "menuitemcheckbox");
+    item(view, "menu_Markers", "menu.view.markers", () =>
+      this.apply(this.core.setDistinctMarkers(!this.core.distinctMarkers())), "menuitemcheckbox", " (F2)");
 
-    const help = menu("menu_Help", "ヘルプ(H)");
-    item(help, "menu_search", "検索(H)", () => {});
-    item(help, "menu_ver", "バージョン情報(A)", () => openAbout(this));
-    item(help, "menu_Keys", "キー操作(K) (F1)", () => openKeyHelp(this));
+    // Each language in its own name, whatever the page's language is.
+    const langs = menu("menu_Language", "menu.language");
+    for (const { code, name } of this.core.languages()) {
+      const b = item(langs, "menu_Lang_" + code, "=" + name, () => this.setLanguage(code), "menuitemradio");
+      b.dataset.lang = code;
+      b.lang = languageTag(code);
+    }
+
+    const help = menu("menu_Help", "menu.help");
+    item(help, "menu_search", "menu.help.search", () => {});
+    item(help, "menu_ver", "menu.help.about", () => openAbout(this));
+    item(help, "menu_Keys", "menu.help.keys", () => openKeyHelp(this), "menuitem", " (F1)");
 
     el("div", bar, undefined, "menuspacer");
     // The molecules' motion: the pupil's to stop, and F8 does the same.
-    const motion = (this.cmdMotion = el("button", bar, "cmdMotion", "barbutton"));
+    const motion = (this.cmdMotion = fitted(el("button", bar, "cmdMotion", "barbutton")));
     motion.type = "button";
     motion.addEventListener("click", () => this.toggleMotion(this.core.setMotion(!this.core.motionOn(), this.now())));
-    const next = (this.cmdNextStep = el("button", bar, "cmdNextStep", "barbutton", "次へ "));
+    const next = (this.cmdNextStep = fitted(el("button", bar, "cmdNextStep", "barbutton")));
+    const nextWords = el("span", next);
+    bind(nextWords, () => { nextWords.textContent = t("main.next_step") + " "; });
     el("span", next, undefined, undefined, "▶").setAttribute("aria-hidden", "true");
     next.type = "button";
     next.hidden = true;
     // A tap leaves the focus where it was, so Space or Enter after it is not a second step.
     next.addEventListener("pointerdown", (e) => e.preventDefault());
     next.addEventListener("click", () => this.nextStep());
-    const fs = el("button", bar, "cmdFullScreen", "barbutton", "全画面");
+    const fs = fitted(text(el("button", bar, "cmdFullScreen", "barbutton"), "main.full_screen"));
     fs.type = "button";
     fs.addEventListener("pointerdown", (e) => e.preventDefault());
     fs.addEventListener("click", () => this.toggleFullScreen());
@@ -927,6 +1045,7 @@ export class App {
         : b.id === "menu_Legend" ? this.store.prefs.legend
         : b.id === "menu_Markers" ? this.core.distinctMarkers()
         : b.id === "menu_TypedThrough" ? this.core.includeTypedThrough()
+        : b.dataset.lang ? b.dataset.lang === this.core.language()
         : Number(b.dataset.zoom) === this.zoomShown;
       b.classList.toggle("checked", on);
       b.setAttribute("aria-checked", String(on));
@@ -948,6 +1067,7 @@ export class App {
     const width = stageSize(this.layout)[0];
     list.classList.remove("wide");
     list.style.maxHeight = room + "px";
+    list.style.maxWidth = width + "px";
     if (list.scrollHeight > room + 0.5 && list.querySelector(".menucol")) {
       list.classList.add("wide");
       if (list.offsetWidth > width || list.scrollHeight > room + 0.5) list.classList.remove("wide");
@@ -997,7 +1117,7 @@ export class App {
       const fits = this.zoomFits(z);
       b.disabled = !fits;
       b.setAttribute("aria-disabled", String(!fits));
-      b.title = fits ? "" : `${z}% には ${Math.ceil((w * z) / 100)} × ${Math.ceil((h * z) / 100)} の広さが要ります（いまのウィンドウは ${vw} × ${vh}）`;
+      b.title = fits ? "" : t("zoom.needs_room", z, Math.ceil((w * z) / 100), Math.ceil((h * z) / 100), vw, vh);
     }
   }
 
@@ -1119,8 +1239,8 @@ export class App {
 
   async saveScenario(): Promise<void> {
     const bytes = this.core.sinarioEncode();
-    await saveBytes(bytes, fileName(this.core.sinarioTitleTrimmed(), "シナリオ", ".so1"),
-      "application/octet-stream", ".so1", "シナリオデータ(*.so1)");
+    await saveBytes(bytes, fileName(this.core.sinarioTitleTrimmed(), t("dlg.scenario.default_name"), ".so1"),
+      "application/octet-stream", ".so1", t("file.so1_filter"));
   }
 
   // Loads a .so1 the user picks; a file the cores refuse leaves the scenario as it was.
@@ -1155,8 +1275,8 @@ export class App {
     if (!f) return;
     const kept = f.bytes.length < Math.min(f.size, READ) ? null : this.core.configImport(f.bytes, f.size);
     if (!kept) {
-      const why = f.bytes.length < Math.min(f.size, READ) ? "ファイルを読めませんでした。" : this.core.errorText();
-      await messageBox(this, `「${f.name}」を設定ファイル（CONFIG.INI）として読み込めません。\n${why}`);
+      const why = f.bytes.length < Math.min(f.size, READ) ? t("config.unreadable") : this.core.errorText();
+      await messageBox(this, t("config.refused", f.name, why));
       return;
     }
     if (!this.store.saveConfig(kept)) messageBox(this, STORAGE_FAILED);
@@ -1216,7 +1336,7 @@ export class App {
 
   private async saveReport(): Promise<void> {
     const b = await this.reportBlob();
-    await saveBytes(new Uint8Array(await b.arrayBuffer()), "蒸気圧曲線.png", "image/png", ".png", "PNG 画像");
+    await saveBytes(new Uint8Array(await b.arrayBuffer()), t("file.graph_name"), "image/png", ".png", t("file.png"));
   }
 
   private async copyReport(): Promise<void> {
@@ -1224,16 +1344,34 @@ export class App {
       const CI = (window as any).ClipboardItem;
       await navigator.clipboard.write([new CI({ "image/png": this.reportBlob() })]);
     } catch {
-      await messageBox(this, "このブラウザーでは画像をコピーできません。「グラフを画像で保存」を使ってください。");
+      await messageBox(this, () => t("msg.copy_unsupported"));
     }
   }
 
-  private saveCsv(): void {
-    saveBytes(this.core.pointsCsv(), "測定点.csv", "text/csv", ".csv", "CSV");
+  // japanese: the Japanese headings and liquid names; the numbers and columns are the same.
+  private saveCsv(japanese: boolean): void {
+    const name = t("file.csv_name");
+    saveBytes(japanese ? this.core.pointsCsvJa() : this.core.pointsCsv(), name, "text/csv", ".csv", "CSV");
   }
 
   get stageElement(): HTMLElement {
     return this.stage;
+  }
+}
+
+// The language chosen before the cores run: ?lang=, else the one stored, else Japanese.
+function firstLanguage(): string {
+  const known = (c: string | null | undefined) => {
+    const k = (c ?? "").toLowerCase();
+    const code = ({ "pt-br": "pt", "zh-cn": "zh", "zh-hans": "zh", tl: "fil" } as Record<string, string>)[k] ?? k;
+    return Object.prototype.hasOwnProperty.call(NO_WEBASSEMBLY, code) ? code : "";
+  };
+  try {
+    const asked = known(new URLSearchParams(location.search).get("lang"));
+    if (asked) return asked;
+    return known(JSON.parse(localStorage.getItem("vaporia.prefs") ?? "{}")?.lang) || "ja";
+  } catch {
+    return "ja";
   }
 }
 
@@ -1244,7 +1382,9 @@ async function main(): Promise<void> {
     core = await Core.load();
     (window as any).__t1 = performance.now();
   } catch (e) {
-    document.body.textContent = "このブラウザーではVaporiaを動かせません（WebAssemblyが使えません）。";
+    const code = firstLanguage();
+    document.documentElement.lang = languageTag(code);
+    document.body.textContent = NO_WEBASSEMBLY[code];
     return;
   }
   const app = new App(core);

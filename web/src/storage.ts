@@ -11,9 +11,12 @@ export interface Prefs {
   dataBook: boolean;
   legend: boolean;  // the legend shown over the graph
   markers: boolean; // the colour-vision choice of markers
+  lang: string;     // the language's code, as the cores know it
 }
 
-const DEFAULT_PREFS: Prefs = { zoom: 0, dataBook: false, legend: false, markers: false };
+const DEFAULT_PREFS: Prefs = { zoom: 0, dataBook: false, legend: false, markers: false, lang: "ja" };
+// The codes the program has; another stored code (a later version's) gives Japanese.
+const LANGS = ["ja", "en", "pt", "es", "zh", "fil", "vi"];
 
 export function isOwnKey(key: string | null): boolean {
   return key === null || key === CONFIG_KEY || key === PREFS_KEY; // null: the storage was cleared
@@ -108,7 +111,9 @@ function parsePrefs(text: string): Prefs | null {
   if (!v || typeof v !== "object" || Array.isArray(v)) return null;
   const zoom = v.zoom ?? 0, dataBook = v.dataBook ?? false, legend = v.legend ?? false, markers = v.markers ?? false;
   if (![0, 100, 150, 200].includes(zoom) || [dataBook, legend, markers].some((b) => typeof b !== "boolean")) return null;
-  return { zoom, dataBook, legend, markers };
+  if (v.lang !== undefined && typeof v.lang !== "string") return null;
+  const lang = LANGS.includes(v.lang) ? v.lang : "ja";
+  return { zoom, dataBook, legend, markers, lang };
 }
 
 function toStored(bytes: Uint8Array): string {
@@ -131,11 +136,3 @@ function fromStored(text: string): Uint8Array | null {
 function sameBytes(a: Uint8Array, b: Uint8Array): boolean {
   return a.length === b.length && a.every((v, i) => v === b[i]);
 }
-
-export const STORAGE_FAILED =
-  "設定をブラウザーに保存できませんでした（保存領域が一杯か、プライベートモードで保存が禁止されています）。\n" +
-  "このページを閉じるまでは、今の設定のまま使えます。";
-export const STORAGE_READ_FAILED =
-  "ブラウザーの保存領域を読めません（プライベートモードなど）。既定の設定で動きます。設定はこのページを閉じるまで有効です。";
-export const STORAGE_DAMAGED =
-  "ブラウザーに保存されていた設定が壊れていたため、既定の設定で動きます。設定を保存し直すと直ります。";
