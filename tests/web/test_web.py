@@ -1337,7 +1337,7 @@ class Touch(unittest.TestCase):
                                       "cmdNextStep", "cmdFullScreen"]), [])
         for menu in ("menu_File", "menu_View", "menu_Help"):
             self.tap(menu)
-            items = p.js("return Array.from(document.querySelectorAll(arguments[0]), b => b.id)", f"#{menu}_list .menuitem")
+            items = p.js("return Array.from(document.querySelectorAll(arguments[0]), b => b.id)", f"#{menu}_list .menuitem:not([hidden])")
             self.assertEqual(self.misses(items), [], menu)
             self.tap(menu)
         # One column, the field above the graph above the readout, and no fixed zoom fits.
