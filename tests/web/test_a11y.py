@@ -104,6 +104,25 @@ class Access(unittest.TestCase):
         finally:
             self.driver.set_window_size(1000, 800)
 
+    def test_no_violations_in_other_languages(self):
+        # The page, each dialog and the language menu, in a Latin-script and a Chinese page.
+        p = self.page
+        for lang in ("en", "zh"):
+            p.d.get(p.d.current_url.split("?")[0] + "?lang=" + lang)
+            p.wait(lambda: p.js("return !!(window.vaporia && document.getElementById('txtOndo'))"), what="page")
+            p.type_temperature("50")
+            p.el("menu_Language").click()
+            self.axe(f"{lang}, the language menu open")
+            p.js("window.vaporia.closeMenu()")
+            for item, dialog in (("menu_Init", "frmSystem"), ("menu_Sinario", "frmSinario"), ("menu_ver", "frmAbout"),
+                                 ("menu_Keys", "frmKeys")):
+                p.js("document.getElementById(arguments[0]).click()", item)
+                p.wait(lambda: p.visible(dialog), what=dialog)
+                self.axe(f"{lang}, {dialog}")
+                self.keys(Keys.ESCAPE)
+                p.wait(lambda: not p.visible(dialog), what=dialog + " closed by Esc")
+        p.js("localStorage.clear()")
+
     def test_a_lesson_played_the_graph_read_and_cleared_by_keys_alone(self):
         p = self.page
         self.assertEqual(self.focused(), "txtOndo")
