@@ -740,6 +740,8 @@ const char* vaporia_language_name(int index)
 
 const char* vaporia_text(const char* key) { return Out(std::string(i18n::Text(P().Language(), Text(key)))); }
 
+int vaporia_access_key(const char* key) { return static_cast<unsigned char>(i18n::AccessKey(P().Language(), Text(key))); }
+
 const char* vaporia_points_csv_ja(void) { return Out(P().PointsCsv(true)); }
 
 int vaporia_parse_number(const char* text, double* out)

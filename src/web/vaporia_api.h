@@ -384,6 +384,9 @@ const char* vaporia_language_name(int index);
 /* The catalogue's text for key in the language in use, {0} {1} … left for the face to fill;
  * an unknown key (or NULL) comes back as itself. */
 const char* vaporia_text(const char* key);
+/* The access letter of key's text in the language in use, upper case ('F' for "ファイル(F)",
+ * and for "File" too); 0 when the text has none (a language whose word lacks the letter). */
+int vaporia_access_key(const char* key);
 /* The sample lesson's name for the menu in the language in use; the file keeps its title. */
 const char* vaporia_lesson_name(int index);
 /* The CSV as vaporia_points_csv, with the Japanese headings and liquid names whatever the

@@ -11,6 +11,9 @@ import time
 import unittest
 from urllib.parse import quote
 
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
 from test_web import LESSON1, PAGE, URL, Page, Xvfb, chromium, webkit
 
 LANGS = ["ja", "en", "pt", "es", "zh", "fil", "vi"]
@@ -261,6 +264,15 @@ class ChromiumLanguages(Languages, unittest.TestCase):
         self.click("menu_Language")
         self.click("menu_Lang_ja")
         self.assertTrue(p.js("return document.getElementById('menu_CsvSaveJa').hidden"))
+
+    def test_menu_letters_where_the_words_hold_them(self):
+        p = self.page
+        open_in(p, "en")
+        self.assertEqual(p.text("menu_Init"), "Initial settings")
+        p.el("txtOndo").click()
+        ActionChains(p.d).key_down(Keys.ALT).send_keys("f").key_up(Keys.ALT).send_keys("i").perform()
+        p.wait(lambda: p.visible("frmSystem"), what="the settings by Alt+F, I")
+        self.assertEqual(p.text("frmSystem_caption"), "Settings")
 
     def test_each_lesson_plays_in_a_language(self):
         p = self.page

@@ -668,6 +668,9 @@ TEST_F(Api, LanguageRetextsWhatTheCoresSayButNotTheFiles)
     EXPECT_EQ(Str(vaporia_language()), "en");
     EXPECT_EQ(Str(vaporia_text("liquid.water")), "Water");
     EXPECT_EQ(Str(vaporia_text("no.such.key")), "no.such.key");
+    EXPECT_EQ(vaporia_access_key("menu.file"), 'F');
+    EXPECT_EQ(vaporia_access_key("no.such.key"), 0);
+    EXPECT_EQ(vaporia_access_key(nullptr), 0);
     EXPECT_EQ(Str(vaporia_text(nullptr)), "");
     EXPECT_EQ(Str(vaporia_points_csv_ja()), csv) << "the Japanese table whatever the language";
     const std::string english = Str(vaporia_points_csv());

@@ -298,6 +298,11 @@ export class Core {
     return out;
   }
   text(key: string): string { return this.s("vaporia_text", key); }
+  // The menu text's access letter, lower case; "" when it has none in the language.
+  accessKey(key: string): string {
+    const c = this.n("vaporia_access_key", key);
+    return c > 0 && c < 128 ? String.fromCharCode(c).toLowerCase() : "";
+  }
   // The CSV with the Japanese headings and liquid names, whatever the language.
   pointsCsvJa(): Uint8Array {
     return this.bytesAt(this.fn("vaporia_points_csv_ja")());

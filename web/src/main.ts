@@ -853,7 +853,7 @@ export class App {
         document.getElementById("menu_Lesson1")?.focus();
         return;
       }
-      const item = items.find((b) => b.textContent!.toLowerCase().includes(`(${k})`));
+      const item = items.find((b) => b.dataset.key === k);
       if (item) {
         e.preventDefault();
         item.click();
@@ -918,7 +918,10 @@ export class App {
     const item = (list: HTMLElement, id: string, key: string, act: () => void, role = "menuitem", suffix = "") => {
       const b = el("button", list, id, "menuitem");
       if (key.startsWith("=")) b.textContent = key.slice(1);
-      else text(b, key, suffix);
+      else {
+        text(b, key, suffix);
+        bind(b, () => { b.dataset.key = this.core.accessKey(key); });
+      }
       b.type = "button";
       b.setAttribute("role", role);
       if (role !== "menuitem") {
