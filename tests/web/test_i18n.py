@@ -128,11 +128,14 @@ class Languages:
         return faults
 
     def test_every_text_fits_in_every_language(self):
-        for size in self.sizes():
-            self.resize(*size)
+        for size in self.sizes() + self.zoomed():
+            self.resize(*size[:-1] if len(size) > 3 else size)
             for lang in LANGS:
                 with self.subTest(size=size, lang=lang):
                     open_in(self.page, lang)
+                    if len(size) > 3:  # a projector's zoom
+                        self.click("menu_Zoom%d" % size[3])
+                        self.assertEqual(self.page.js("return window.vaporia.scale"), size[3] / 100)
                     self.assertEqual(self.page.js("return document.documentElement.lang"), TAGS[lang])
                     self.assertEqual(self.faults_everywhere(lang), [])
 
@@ -179,6 +182,9 @@ class ChromiumLanguages(Languages, unittest.TestCase):
 
     def sizes(self):
         return [(1000, 800, False), (768, 1024, True), (390, 844, True)]
+
+    def zoomed(self):
+        return [(1600, 1000, False, 150)]
 
     def resize(self, w, h, touch):
         d = self.driver
@@ -314,6 +320,9 @@ class WebKitLanguages(Languages, unittest.TestCase):
 
     def sizes(self):
         return [(1000, 800), (768, 1024)]
+
+    def zoomed(self):
+        return []
 
     def resize(self, w, h):
         self.driver.set_window_size(w, h)

@@ -1070,11 +1070,13 @@ export class App {
     const width = stageSize(this.layout)[0];
     list.classList.remove("wide");
     list.style.maxHeight = room + "px";
-    list.style.maxWidth = width + "px";
+    list.style.maxWidth = "";
     if (list.scrollHeight > room + 0.5 && list.querySelector(".menucol")) {
       list.classList.add("wide");
       if (list.offsetWidth > width || list.scrollHeight > room + 0.5) list.classList.remove("wide");
     }
+    // Longer words than the screen is wide wrap within it.
+    list.style.maxWidth = width + "px";
     list.style.left = Math.max(0, Math.min(title.offsetLeft, width - list.offsetWidth)) + "px";
     list.scrollTop = 0;
   }
