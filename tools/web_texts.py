@@ -9,7 +9,7 @@ import re
 import sys
 
 CODES = ["ja", "en", "pt", "es", "zh", "fil", "vi"]
-KEYS = {"msg.no_webassembly": "NO_WEBASSEMBLY"}
+KEYS = {"msg.no_webassembly": "NO_WEBASSEMBLY", "app.caption": "CAPTION"}
 
 
 def literal(body):

@@ -271,6 +271,19 @@ class ChromiumLanguages(Languages, unittest.TestCase):
         self.click("menu_Lang_ja")
         self.assertTrue(p.js("return document.getElementById('menu_CsvSaveJa').hidden"))
 
+    def test_a_browser_without_webassembly_says_so_in_the_language(self):
+        p, d = self.page, self.driver
+        open_in(p, "ja")
+        script = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
+        try:
+            for lang, start in (("vi", "Không chạy được Vaporia"), ("constructor", "このブラウザーでは")):
+                d.get(URL + "?lang=" + lang)
+                p.wait(lambda: p.js("return document.body.textContent.includes('WebAssembly')"), what="the message")
+                self.assertTrue(p.js("return document.body.textContent").startswith(start), lang)
+            self.assertEqual(p.js("return document.title"), "蒸気圧曲線　-　")
+        finally:
+            d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+
     def test_menu_letters_where_the_words_hold_them(self):
         p = self.page
         open_in(p, "en")

@@ -8,7 +8,7 @@ import { t, text, attr, bind, retext, useCore, fit, fitted, fitIn, language, lan
 import { openSettings, openScenario, openAbout, openKeyHelp, messageBox, anyDialogOpen, isTouch } from "./dialogs";
 import { Layout, LAYOUTS, PANES, PaneId, chooseLayout, fitScale, stageSize } from "./layout";
 import background from "../gen/background.png";
-import { NO_WEBASSEMBLY } from "../gen/texts";
+import { NO_WEBASSEMBLY, CAPTION } from "../gen/texts";
 import sinarioOn from "../../assets/sinario_on.png";
 import sinarioOff from "../../assets/sinario_off.png";
 import grphSwOn from "../../assets/grphsw_on.png";
@@ -1383,12 +1383,14 @@ function firstLanguage(): string {
 async function main(): Promise<void> {
   let core: Core;
   (window as any).__t0 = performance.now();
+  // The tab's caption in the pupil's language while the cores start.
+  const code = firstLanguage();
+  document.documentElement.lang = languageTag(code);
+  document.title = CAPTION[code].replace("{0}", "");
   try {
     core = await Core.load();
     (window as any).__t1 = performance.now();
   } catch (e) {
-    const code = firstLanguage();
-    document.documentElement.lang = languageTag(code);
     document.body.textContent = NO_WEBASSEMBLY[code];
     return;
   }
