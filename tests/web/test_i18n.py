@@ -112,6 +112,12 @@ class Languages:
             p.js("window.vaporia.closeMenu()")
         self.click("menu_Init")
         faults += ["settings: " + f for f in self.overflow("#frmSystem")]
+        # a refusal, the longest of the cores' messages in the settings
+        p.js("document.getElementById('txtMol').value = '0'")
+        self.click("cmdClose")
+        p.wait(lambda: p.visible("msgBox"), what="the refusal")
+        faults += ["message: " + f for f in self.overflow("#msgBox")]
+        self.click("cmdMsgOK")
         self.click("frmSystem_x")
         self.click("menu_Sinario")
         for k in range(5):

@@ -178,7 +178,7 @@ function showSettings(core: App["core"], b: {
 export function messageBox(app: App, message: string | (() => string)): Promise<void> {
   return new Promise((resolve) => {
     const d = dialog(app, "msgBox", () => "Vaporia", 360, 150, resolve, 0);
-    const m = el("div", d.client, "msgText", "msgtext");
+    const m = fitted(el("div", d.client, "msgText", "msgtext"));
     bind(m, () => { m.textContent = typeof message === "string" ? message : message(); });
     place(m, 16, 16, 328, 80);
     const ok = button(d.client, "cmdMsgOK", "button.ok", 134, 108, 92, 30, d.close);
