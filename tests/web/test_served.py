@@ -351,6 +351,19 @@ class TwoTabs:
         a.wait(lambda: a.text("lblMol") == "4mol", what="A following B")
 
 
+    def test_a_language_chosen_in_one_tab_reaches_the_other_and_its_open_dialog(self):
+        b = self.tab(self.b)
+        b.type_temperature("50")
+        b.menu("menu_File", "menu_Init")
+        a = self.tab(self.a)
+        a.menu("menu_Language", "menu_Lang_vi")
+        b = self.tab(self.b)
+        b.wait(lambda: b.text("menu_File") == "Tệp", what="B in the language A chose")
+        self.assertEqual((b.text("frmSystem_caption"), b.text("cmdClose")), ("Cài đặt", "Đóng"))
+        self.assertEqual((b.js("return document.documentElement.lang"), b.value("txtOndo")), ("vi", "50"))
+        _, prefs = self.stored(b)
+        self.assertEqual(prefs["lang"], "vi")
+
 class ChromiumTwoTabs(TwoTabs, unittest.TestCase):
     @classmethod
     def setUpClass(cls):

@@ -31,7 +31,13 @@ export function t(key: string, ...args: (string | number)[]): string {
 export function bind(e: Node, f: () => void): void {
   f();
   bindings.push({ e, f });
+  // Dialogs opened and closed many times leave bindings of elements gone: dropped now and then.
+  if (bindings.length > kept * 2) {
+    for (let i = bindings.length; i-- > 0;) if (!bindings[i].e.isConnected && bindings[i].e !== e) bindings.splice(i, 1);
+    kept = Math.max(256, bindings.length);
+  }
 }
+let kept = 256;
 
 // e's text, the key's text and a suffix of the face's own (" (F9)").
 export function text<E extends HTMLElement>(e: E, key: string, suffix = ""): E {
