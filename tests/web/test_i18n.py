@@ -14,7 +14,7 @@ from urllib.parse import quote
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from test_web import LESSON1, PAGE, URL, Page, Xvfb, chromium, webkit
+from test_web import LESSON1, PAGE, URL, Page, Xvfb, chromium, misses, webkit
 
 LANGS = ["ja", "en", "pt", "es", "zh", "fil", "vi"]
 TAGS = {"ja": "ja", "en": "en", "pt": "pt-BR", "es": "es", "zh": "zh-Hans", "fil": "fil", "vi": "vi"}
@@ -289,6 +289,18 @@ class ChromiumLanguages(Languages, unittest.TestCase):
             self.assertEqual(p.js("return document.title"), "蒸気圧曲線　-　")
         finally:
             d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+
+    def test_language_menu_takes_a_finger_on_a_phone(self):
+        p = self.page
+        self.resize(390, 844, True)
+        for lang in ("ja", "es"):
+            open_in(p, lang)
+            self.click("picSinario")  # the bar at its fullest
+            self.assertEqual(misses(p, ["menu_File", "menu_View", "menu_Language", "menu_Help", "cmdMotion",
+                                        "cmdNextStep", "cmdFullScreen"]), [], lang)
+            self.click("menu_Language")
+            items = p.js("return Array.from(document.querySelectorAll('#menu_Language_list .menuitem'), (b) => b.id)")
+            self.assertEqual(misses(p, items), [], lang)
 
     def test_menu_letters_where_the_words_hold_them(self):
         p = self.page
