@@ -143,6 +143,12 @@ class Languages:
                         self.click("menu_Zoom%d" % size[3])
                         self.assertEqual(self.page.js("return window.vaporia.scale"), size[3] / 100)
                     self.assertEqual(self.page.js("return document.documentElement.lang"), TAGS[lang])
+                    # Only a word too long is set smaller: CJK glyph boxes stand above and below a
+                    # line, and 温度 in Chinese once shrank to half for that alone.
+                    if lang in ("ja", "zh"):
+                        self.assertEqual(self.page.js(
+                            "return ['Label1_0', 'Label1_2'].map((i) => getComputedStyle(document.getElementById(i)).fontSize)"),
+                            ["27px", "27px"])
                     self.assertEqual(self.faults_everywhere(lang), [])
 
     def test_files_are_the_same_bytes_in_every_language(self):

@@ -85,7 +85,12 @@ export function fit(e: HTMLElement, room = 0): void {
     r.selectNodeContents(e);
     const ink = r.getBoundingClientRect();
     const right = room ? box.left + room * s : box.right;
-    return ink.left < box.left - 0.5 || ink.right > right + 0.5 || ink.top < box.top - 0.5 || ink.bottom > box.bottom + 0.5;
+    // A font's glyph box is taller than a tight line (CJK fonts most): one line standing out by
+    // up to half the difference above and below is no overflow, or 温度 would shrink in Chinese.
+    const line = (parseFloat(getComputedStyle(e).lineHeight) || 0) * s;
+    const first = r.getClientRects()[0];
+    const slack = Math.max(2, ((first ? first.height : 0) - line) / 2 + 2);
+    return ink.left < box.left - 0.5 || ink.right > right + 0.5 || ink.top < box.top - slack || ink.bottom > box.bottom + slack;
   };
   let px = parseFloat(getComputedStyle(e).fontSize);
   const min = Math.max(7, px * 0.45);

@@ -606,14 +606,18 @@ export class App {
       return s;
     };
     // The control array Label1(0..3): each red text and its grey shadow, before the boxes.
-    // A longer word than the Japanese takes the panel's room to the left too, ending at the box.
+    // A word longer than the Japanese takes the panel's room to the left too, ending at the box;
+    // one as short keeps the Japanese place, clear of the box.
     const readoutLabel = (key: string, x: number, y: number, cls: string, id: string) => {
       const s = label("paneReadout", key, x, y, cls, id);
       bind(s, () => {
-        const own = language() === "ja";
-        s.style.width = own ? "" : "89px";
-        s.style.textAlign = own ? "" : "right";
-        this.at(s, "paneReadout", own ? x : 447 + x - 475, y);
+        s.style.width = s.style.textAlign = s.style.fontSize = "";
+        this.at(s, "paneReadout", x, y);
+        const scale = s.offsetWidth ? s.getBoundingClientRect().width / s.offsetWidth : 1;
+        if (s.getBoundingClientRect().width <= 58 * scale) return;
+        s.style.width = "89px";
+        s.style.textAlign = "right";
+        this.at(s, "paneReadout", 447 + x - 475, y);
       });
     };
     readoutLabel("main.label.temperature", 477, 430, "big shadow", "Label1_1");
