@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -90,6 +91,68 @@ void GiveLineRoom(QLabel& label)
     const int top = given.top() - (height - given.height()) / 2;
     label.setGeometry(given.left(), top, given.width(), height);
     label.setAlignment((label.alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+}
+
+namespace {
+
+// The room the control's text needs at its font, within width.
+bool Fits(QWidget& control, int width, int height)
+{
+    if (auto* label = qobject_cast<QLabel*>(&control)) {
+        const QMargins m = label->contentsMargins();
+        const int inner = width - m.left() - m.right() - 2 * label->margin();
+        if (label->wordWrap())
+            return label->heightForWidth(width) <= height
+                   && QFontMetrics(label->font()).boundingRect(QRect(0, 0, inner, 10000), Qt::TextWordWrap, label->text()).width() <= inner;
+        const QRect ink = QFontMetrics(label->font()).boundingRect(QRect(0, 0, inner, height), Qt::AlignLeft | Qt::AlignTop, label->text());
+        return ink.width() <= inner && QFontMetrics(label->font()).height() <= height;
+    }
+    const QSize need = control.sizeHint();
+    return need.width() <= width && QFontMetrics(control.font()).height() <= height;
+}
+
+} // namespace
+
+void FitTextInside(QWidget& control, QRect room, int minStretch, int minPixels)
+{
+    const QRect given = control.geometry();
+    room = room.united(given);
+    auto place = [&](int width, int height) {
+        control.setGeometry(given.left(), given.top(), width, height);
+    };
+    if (Fits(control, given.width(), given.height())) return;
+    // Growing: the narrowest width that holds the text.
+    for (int width = given.width() + 1; width <= room.right() - given.left() + 1; ++width) {
+        if (Fits(control, width, given.height())) {
+            place(width, given.height());
+            return;
+        }
+    }
+    const int width = room.right() - given.left() + 1;
+    const int height = room.bottom() - given.top() + 1;
+    auto* label = qobject_cast<QLabel*>(&control);
+    if (label && height >= 2 * QFontMetrics(label->font()).lineSpacing()) {
+        label->setWordWrap(true);
+        if (Fits(control, width, height)) {
+            place(width, std::max(given.height(), label->heightForWidth(width)));
+            return;
+        }
+        label->setWordWrap(false);
+    }
+    place(width, given.height());
+    QFont font = control.font();
+    const int base = font.stretch() > 0 ? font.stretch() : 100;
+    for (int stretch = base; stretch >= minStretch; stretch -= 2) {
+        font.setStretch(stretch);
+        control.setFont(font);
+        if (Fits(control, width, given.height())) return;
+    }
+    const int pixels = font.pixelSize();
+    for (int px = pixels - 1; px >= std::min(minPixels, pixels); --px) {
+        font.setPixelSize(px);
+        control.setFont(font);
+        if (Fits(control, width, given.height())) return;
+    }
 }
 
 } // namespace platform

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/i18n/Catalogue.h"
+
 namespace userprefs {
 
 struct UserPrefs {
@@ -14,6 +16,7 @@ struct UserPrefs {
     bool legend = false;   // the legend shown over the graph
     bool markers = false;  // the colour-vision choice of markers
     std::string saveFolder; // UTF-8; where the save dialogs open; empty: the platform's choice
+    i18n::Lang lang = i18n::Lang::Ja; // the pupil's language; an unknown code reads as Japanese
 };
 
 // $XDG_CONFIG_HOME/vaporia when that is an absolute path, else ~/.config/vaporia. A relative
