@@ -128,7 +128,9 @@ void frmAbout::Form_Load()
     // Longer languages: the texts keep their places, in a narrower or smaller letter.
     if (platform::CurrentLang() != i18n::Lang::Ja)
         for (QWidget* w : std::initializer_list<QWidget*>{lblTitle, lblVersion, lblDescription, lblDisclaimer, cmdOK, cmdSysInfo})
-            platform::FitTextInside(*w, w->geometry(), 70, 10);
+            // The description may take the room down to the disclaimer.
+            platform::FitTextInside(*w, w == lblDescription ? w->geometry().adjusted(0, 0, 0, lblDisclaimer->y() - 4 - w->geometry().bottom())
+                                                            : w->geometry(), 70, 10);
 }
 
 void frmAbout::cmdOK_Click()

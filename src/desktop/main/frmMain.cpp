@@ -602,7 +602,18 @@ void frmMain::SetLanguage(i18n::Lang lang)
 {
     if (QAction* a = menu_Lang[static_cast<int>(lang)]) a->setChecked(true);
     if (lang == platform::CurrentLang() && lang == shared_.program.Language()) return;
+    const QString oldProportional = platform::ProportionalFamily(), oldMonospace = platform::MonospaceFamily();
     platform::SetCurrentLang(lang);
+    // Each language draws in the fonts of its own chain.
+    const QString proportional = platform::ProportionalFamily(), monospace = platform::MonospaceFamily();
+    const auto refamily = [&](QFont font) {
+        if (font.family() == oldProportional) font.setFamily(proportional);
+        else if (font.family() == oldMonospace) font.setFamily(monospace);
+        return font;
+    };
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->testAttribute(Qt::WA_SetFont)) w->setFont(refamily(w->font()));
+    for (TextHome& h : textHomes_) h.font = refamily(h.font);
     // The texts are fitted at 100 %; a zoom then scales them as it scales the rest.
     const int zoom = viewZoom_;
     if (zoom != 100) ApplyZoom(100);
@@ -695,11 +706,30 @@ void frmMain::FitTexts()
         h.widget->setFont(h.font);
         if (auto* label = qobject_cast<QLabel*>(h.widget)) {
             label->setWordWrap(false);
+            label->setIndent(-1);
             label->setAlignment((label->alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft);
         }
     }
+    if (platform::CurrentLang() == i18n::Lang::Ja) { // laid out for Japanese
+        platform::KeepItemsInside(*cmbLiquid);
+        return;
+    }
+    // Latin names reach lower than kana: a size smaller where the field has no room for the
+    // descenders of a taller font.
+    QStyleOptionComboBox option;
+    option.initFrom(cmbLiquid);
+    option.rect = cmbLiquid->rect();
+    const int field = cmbLiquid->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, cmbLiquid).height();
+    QFont itemFont = cmbLiquid->font();
+    const auto inkHeight = [this](const QFont& font) {
+        int height = 0;
+        for (int i = 0; i < cmbLiquid->count(); ++i)
+            height = std::max(height, QFontMetrics(font).boundingRect(cmbLiquid->itemText(i)).height());
+        return height;
+    };
+    while (itemFont.pixelSize() > k12pt && inkHeight(itemFont) > field - 4) itemFont.setPixelSize(itemFont.pixelSize() - 1);
+    cmbLiquid->setFont(itemFont);
     platform::KeepItemsInside(*cmbLiquid);
-    if (platform::CurrentLang() == i18n::Lang::Ja) return; // laid out for Japanese
     // A title too long for its place may reach left to the graph's edge, its right edge kept
     // beside the boxes.
     for (int i = 0; i < 2; ++i) {
@@ -709,10 +739,12 @@ void frmMain::FitTexts()
         const int left = picGrph->x() + 2;
         red->setGeometry(left, home.y(), home.right() - left + 1, home.height());
         red->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        red->setIndent(2); // the last letter's antialiasing inside the box
         platform::FitTextInside(*red, red->geometry(), 70, 13);
         const QPoint shadow = greyTitles_[i]->geometry().topLeft() - home.topLeft();
         greyTitles_[i]->setFont(red->font());
         greyTitles_[i]->setAlignment(red->alignment());
+        greyTitles_[i]->setIndent(red->indent());
         greyTitles_[i]->setGeometry(red->geometry().translated(shadow));
     }
     platform::FitTextInside(*lblDataBook, QRect(lblDataBook->pos(), QSize(kClientWidth - 4 - lblDataBook->x(), lblDataBook->height())));

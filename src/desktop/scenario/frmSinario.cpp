@@ -21,6 +21,7 @@
 #include "desktop/platform/Fonts.h"
 #include "desktop/settings/mdlCommon.h"
 #include "desktop/platform/Accessible.h"
+#include "desktop/platform/TextFit.h"
 #include "desktop/platform/Tr.h"
 
 using mdlSinario::SinarioStep;
@@ -194,6 +195,8 @@ frmSinario::frmSinario(mdlSinario::SinarioData& sinario, const SystemSettings& s
     cmdSave = MakeButton(this, "cmdSave", platform::Tr("dlg.scenario.save"), QRect(96, 448, 73, 25));
     cmdClose = MakeButton(this, "cmdClose", platform::Tr("button.close"), QRect(416, 448, 65, 25));
 
+    if (platform::CurrentLang() != i18n::Lang::Ja) FitTexts();
+
     // Names a screen reader speaks: the label each box or list stands beside.
     txtTTl->setAccessibleName(platform::Tr("dlg.scenario.title_box"));
     SSTabMenu->tabBar()->setAccessibleName(platform::Tr("dlg.scenario.tabs"));
@@ -228,6 +231,35 @@ frmSinario::frmSinario(mdlSinario::SinarioData& sinario, const SystemSettings& s
     connect(cmdClose, &QPushButton::clicked, this, &frmSinario::cmdClose_Click);
 
     Form_Load(settings);
+}
+
+// Laid out for Japanese; a longer language's texts take the room beside them, and the
+// temperature step's sentence flows around its box.
+void frmSinario::FitTexts()
+{
+    const int pageRight = SSTabMenu->width() - 8;
+    const auto label = [this](const char* name) { return findChild<QLabel*>(QString::fromLatin1(name)); };
+    const auto fitUpTo = [](QWidget* w, int right) {
+        platform::FitTextInside(*w, QRect(w->pos(), QSize(std::max(w->width(), right - w->x()), w->height())));
+    };
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) fitUpTo(label(name), txtMol->x() - 4);
+    for (const char* name : {"Label5", "Label6"}) fitUpTo(label(name), txtGrphWMin->x() - 4);
+    QLabel* before = label("Label9");
+    QLabel* after = label("Label10");
+    fitUpTo(before, pageRight - txtTemp->width() - 80);
+    if (before->geometry().right() + 4 > txtTemp->x()) {
+        const int shift = before->geometry().right() + 6 - txtTemp->x();
+        txtTemp->move(txtTemp->x() + shift, txtTemp->y());
+        after->move(after->x() + shift, after->y());
+    }
+    fitUpTo(after, pageRight);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkAddTemp, OptGrphOn, optGrphOff, label("Label11"), label("Label12")})
+        fitUpTo(w, pageRight);
+    for (QPushButton* b : {cmdAdd1, cmdAdd2, cmdAdd3, cmdAdd4, cmdAdd5}) fitUpTo(b, pageRight + 4);
+    fitUpTo(cmdDel, width() - 8);
+    fitUpTo(cmdLoad, cmdSave->x() - 6);
+    fitUpTo(cmdSave, cmdClose->x() - 6);
+    fitUpTo(cmdClose, width() - 4);
 }
 
 void frmSinario::Form_Load(const SystemSettings& settings)

@@ -11,6 +11,7 @@
 #include "desktop/platform/Fonts.h"
 #include "desktop/settings/mdlCommon.h"
 #include "desktop/platform/Accessible.h"
+#include "desktop/platform/TextFit.h"
 #include "desktop/platform/Tr.h"
 
 namespace {
@@ -99,6 +100,12 @@ frmSystem::frmSystem(SystemSettings& settings, const mdlSystem::SettingsLocation
     txtGrphWMax->setAccessibleName(platform::Tr("dlg.settings.temperature_max"));
     txtPressWMin->setAccessibleName(platform::Tr("dlg.settings.pressure_min"));
     txtPressWMax->setAccessibleName(platform::Tr("dlg.settings.pressure_max"));
+
+    // Longer languages: each text keeps its place, in a narrower or smaller letter.
+    if (platform::CurrentLang() != i18n::Lang::Ja) {
+        for (QWidget* w : findChildren<QWidget*>())
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w)) platform::FitTextInside(*w, w->geometry());
+    }
 
     QWidget::setTabOrder(txtMol, txtContainer);
     QWidget::setTabOrder(txtContainer, cmbTempUnit);
