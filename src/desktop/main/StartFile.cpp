@@ -56,8 +56,14 @@ CommandLine ParseCommandLine(const QStringList& args, bool qtOptionsAllowed)
     if (parser.isSet(lang)) {
         const QString code = parser.value(lang);
         c.lang = i18n::FromCode(code.toStdString());
-        // Shown as typed, but on one line and of a sane length: it goes to a console.
-        if (!c.lang) c.badLang = platform::Tr("cli.bad_lang", {code.left(40).simplified()});
+        // Shown as typed, but on one line, of a sane length and with no control characters:
+        // it goes to a console.
+        if (!c.lang) {
+            QString shown = code.left(40);
+            for (QChar& ch : shown)
+                if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format) ch = u'?';
+            c.badLang = platform::Tr("cli.bad_lang", {shown});
+        }
     }
     return c;
 }
