@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 namespace platform {
 
 namespace {
-i18n::Lang g_lang = i18n::Lang::Ja;
+// Read by the save path's reasons too, which may run off the main thread.
+std::atomic<i18n::Lang> g_lang{i18n::Lang::Ja};
 
 // Qt's own texts (standard buttons, file dialogs) in the same language, where Qt has them.
 void UseQtTexts(i18n::Lang lang)
@@ -50,7 +52,7 @@ void SetCurrentLang(i18n::Lang lang)
 
 QString Tr(i18n::Lang lang, std::string_view key) { return FromUtf8(i18n::Text(lang, key)); }
 
-QString Tr(std::string_view key) { return Tr(g_lang, key); }
+QString Tr(std::string_view key) { return Tr(g_lang.load(), key); }
 
 QString Tr(std::string_view key, const QStringList& args)
 {
@@ -60,7 +62,7 @@ QString Tr(std::string_view key, const QStringList& args)
     // Format takes a fixed list: the catalogue's patterns have at most five places.
     std::vector<std::string_view> v(utf8.begin(), utf8.end());
     v.resize(5);
-    const std::string_view pattern = i18n::Text(g_lang, key);
+    const std::string_view pattern = i18n::Text(g_lang.load(), key);
     switch (args.size()) {
     case 0: return FromUtf8(pattern);
     case 1: return FromUtf8(i18n::Format(pattern, {v[0]}));
@@ -73,13 +75,13 @@ QString Tr(std::string_view key, const QStringList& args)
 
 QString TrMenu(std::string_view key, char letter)
 {
-    if (letter == '\0' || i18n::AccessKey(g_lang, key) == '\0') return FromUtf8(i18n::MarkedText(g_lang, key));
+    if (letter == '\0' || i18n::AccessKey(g_lang.load(), key) == '\0') return FromUtf8(i18n::MarkedText(g_lang.load(), key));
     QString text = Tr(key);
-    const char own = i18n::AccessKey(g_lang, key);
+    const char own = i18n::AccessKey(g_lang.load(), key);
     const QString written = QStringLiteral("(%1)").arg(QLatin1Char(own));
     const qsizetype at = text.indexOf(written);
     if (at >= 0) return text.replace(at, written.size(), QStringLiteral("(&%1)").arg(QLatin1Char(letter)));
-    return FromUtf8(i18n::MarkedText(g_lang, key));
+    return FromUtf8(i18n::MarkedText(g_lang.load(), key));
 }
 
 } // namespace platform

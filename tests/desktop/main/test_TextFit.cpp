@@ -21,6 +21,7 @@
 
 #include "desktop/about/frmAbout.h"
 #include "assets/assets.h"
+#include "desktop/main/frmKeys.h"
 #include "desktop/main/frmMain.h"
 #include "desktop/platform/Fonts.h"
 #include "desktop/platform/TickTimer.h"
@@ -378,6 +379,16 @@ TEST_P(TextFitInLanguage, AboutBox)
                   about::frmAbout japanese;
                   return Overlaps(&japanese);
               }));
+}
+
+TEST_P(TextFitInLanguage, KeysDialog)
+{
+    app::Program program;
+    program.SetLanguage(GetParam());
+    frmKeys dlg(program.KeyHelp(), nullptr);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ExpectEverythingShownFits(&dlg);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, TextFitInLanguage, ::testing::ValuesIn(i18n::AllLangs().begin(), i18n::AllLangs().end()),

@@ -21,6 +21,7 @@
 #include "core/i18n/Catalogue.h"
 #include "desktop/main/frmMain.h"
 #include "desktop/platform/Fonts.h"
+#include "desktop/platform/PictureButton.h"
 #include "desktop/platform/TickTimer.h"
 #include "desktop/platform/Tr.h"
 #include "desktop/scenario/frmSinario.h"
@@ -197,5 +198,34 @@ TEST_F(InLanguage, SavedFilesAreTheSameInEveryLanguage)
         const auto other = saves(lang);
         EXPECT_EQ(other.first, japanese.first) << i18n::Code(lang) << ": CONFIG.INI";
         EXPECT_EQ(other.second, japanese.second) << i18n::Code(lang) << ": .so1";
+    }
+}
+
+TEST_F(InLanguage, TheLessonMenuNamesEachLessonInThePupilsLanguageAndEachPlays)
+{
+    for (const Lang lang : {Lang::Ja, Lang::En, Lang::Pt, Lang::Es, Lang::Zh, Lang::Fil, Lang::Vi}) {
+        SCOPED_TRACE(std::string(i18n::Code(lang)));
+        platform::SetCurrentLang(lang);
+        SharedRecords shared;
+        shared.location = {QStringLiteral(VAPORIA_SOURCE_DIR), QString()};
+        shared.program.SetLanguage(lang);
+        frmMain w(shared, [] { return 43200.25f; });
+        w.showNotice = [](QWidget*, const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.Timer().Stop();
+        emit w.menu_Lessons->aboutToShow();
+        const QList<QAction*> items = w.menu_Lessons->actions();
+        ASSERT_EQ(items.size(), 4);
+        EXPECT_EQ(items[0]->text(), Q(i18n::Text(lang, "lesson.lesson1-water-curve")));
+        for (QAction* item : items) {
+            item->trigger();
+            // Played a step at a time, as a class would; the steps' texts in the language.
+            if (!shared.program.PlaybackOn()) w.picSinario->click();
+            ASSERT_TRUE(shared.program.PlaybackOn()) << item->text().toStdString();
+            for (int step = 0; step < 60 && shared.program.PlaybackOn(); ++step) w.RunSinarioStep();
+            EXPECT_FALSE(w.lblStep->text().isEmpty()) << item->text().toStdString();
+            EXPECT_EQ(w.lblStep->text(), QString::fromStdString(shared.program.PlaybackText()));
+        }
     }
 }
