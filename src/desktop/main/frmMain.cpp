@@ -350,6 +350,7 @@ frmMain::frmMain(SharedRecords& shared, mdlSprite::TimeOfDayClock clock, QWidget
     BuildDataBookItem();
     BuildLanguageMenu();
     Retext();
+    StartView();
     menu_Markers->setChecked(shared_.prefs.markers);
     ShowTitleRed(shared_.prefs.markers);
     picGrphSw->SetPicture(grphSwImg_.on);
@@ -515,7 +516,7 @@ void frmMain::BuildExportMenu(QMenu* file)
     file->addSeparator();
 
     grphMenu = new QMenu(this);
-    grphMenu->addActions({menu_GrphCopy, menu_GrphSave, menu_CsvSave, menu_CsvSaveJa, menu_TypedThrough});
+    grphMenu->addActions({menu_GrphCopy, menu_GrphSave, menu_CsvSave, menu_TypedThrough});
     // Right click, and the menu key once the graph has the focus (last in the tab order).
     picGrph->setFocusPolicy(Qt::TabFocus);
     setTabOrder(picGrphCls, picGrph);
@@ -618,6 +619,7 @@ void frmMain::SetLanguage(i18n::Lang lang)
     const int zoom = viewZoom_;
     if (zoom != 100) ApplyZoom(100);
     Retext();
+    FillLessonMenu(); // the lessons' names, without reading their files again
     design_.clear();
     if (zoom != 100) ApplyZoom(zoom);
     Apply(shared_.program.SetLanguage(lang) | app::kPlayback | app::kSettings | app::kField | app::kGraph);
@@ -637,7 +639,6 @@ void frmMain::Retext()
     menu_Init->setText(TrMenu("menu.file.settings"));
     menu_Sinario->setText(TrMenu("menu.file.scenario"));
     menu_Lessons->setTitle(TrMenu("menu.file.lessons"));
-    FillLessonMenu();
     menu_Reset->setText(TrMenu("menu.file.reset"));
     menu_GrphCopy->setText(TrMenu("menu.file.copy_graph"));
     menu_GrphSave->setText(TrMenu("menu.file.save_graph"));
@@ -1182,6 +1183,12 @@ void frmMain::BuildViewMenu()
     // Only the zooms whose window fits the screen are offered; the reason shows on the others.
     menu_View->setToolTipsVisible(true);
     connect(menu_View, &QMenu::aboutToShow, this, &frmMain::UpdateZoomMenu);
+}
+
+// Once every text is in place: the menu bar's height and the texts' fit are the design the
+// zooms scale.
+void frmMain::StartView()
+{
     menuBarDesign_ = menuBar()->sizeHint().height();
     windowZoom_ = zoom::FallbackZoom(shared_.prefs.zoomPercent, AvailableSpace(),
                                      {kClientWidth, kClientHeight}, ViewChrome());

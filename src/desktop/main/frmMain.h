@@ -253,6 +253,7 @@ private:
     void StepGraphPoint(platform::DrawAreaView::Step step);
     QWidget* MakeViewStage(QWidget* client);
     void BuildViewMenu();
+    void StartView();
     void ApplyZoom(int percent);
     void PlaceOnScreen();
     void FollowScreen();
