@@ -618,6 +618,10 @@ void frmMain::SetLanguage(i18n::Lang lang)
     // The texts are fitted at 100 %; a zoom then scales them as it scales the rest.
     const int zoom = viewZoom_;
     if (zoom != 100) ApplyZoom(100);
+    // A font with taller lines needs more room above and below the text.
+    for (QLabel* l : client_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (std::none_of(textHomes_.begin(), textHomes_.end(), [l](const TextHome& h) { return h.widget == l; }))
+            platform::GiveLineRoom(*l);
     Retext();
     FillLessonMenu(); // the lessons' names, without reading their files again
     design_.clear();
@@ -709,6 +713,7 @@ void frmMain::FitTexts()
             label->setWordWrap(false);
             label->setIndent(-1);
             label->setAlignment((label->alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft);
+            platform::GiveLineRoom(*label);
         }
     }
     if (platform::CurrentLang() == i18n::Lang::Ja) { // laid out for Japanese

@@ -339,6 +339,27 @@ TEST_P(TextFitInLanguage, MainWindowAtEveryZoomAndFullScreen)
     w.SetFullScreenView(false);
 }
 
+TEST_P(TextFitInLanguage, ChosenWhileZoomedAndFullScreen)
+{
+    platform::SetCurrentLang(i18n::Lang::Ja);
+    SharedRecords shared;
+    shared.location = {dir.path(), QString()};
+    frmMain w(shared, [] { return 43200.25f; });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer().Stop();
+    w.SetViewZoom(200);
+    w.SetLanguage(GetParam());
+    ExpectEverythingShownFits(&w);
+    w.SetFullScreenView(true);
+    w.SetLanguage(i18n::Lang::Ja);
+    w.SetLanguage(GetParam());
+    ExpectEverythingShownFits(&w);
+    w.SetFullScreenView(false);
+    w.SetViewZoom(100);
+    ExpectEverythingShownFits(&w);
+}
+
 TEST_P(TextFitInLanguage, SettingsDialog)
 {
     SystemSettings settings;
