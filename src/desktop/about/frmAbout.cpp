@@ -125,12 +125,15 @@ void frmAbout::Form_Load()
                                                                + Text(numtext::FormatWhole(v.revision))}));
     lblTitle->setText(kAppTitle);
     lblDescription->setText(lblDescription->text() + QStringLiteral("\n") + platform::Tr("dlg.about.value_sources"));
-    // Longer languages: the texts keep their places, in a narrower or smaller letter.
-    if (platform::CurrentLang() != i18n::Lang::Ja)
-        for (QWidget* w : std::initializer_list<QWidget*>{lblTitle, lblVersion, lblDescription, lblDisclaimer, cmdOK, cmdSysInfo})
-            // The description may take the room down to the disclaimer.
-            platform::FitTextInside(*w, w == lblDescription ? w->geometry().adjusted(0, 0, 0, lblDisclaimer->y() - 4 - w->geometry().bottom())
-                                                            : w->geometry(), 70, 10);
+    // Longer languages: the texts keep their places, in a narrower or smaller letter; the
+    // description may take the room down to the disclaimer.
+    if (platform::CurrentLang() != i18n::Lang::Ja) {
+        for (QWidget* w : std::initializer_list<QWidget*>{lblTitle, lblVersion, lblDescription, lblDisclaimer, cmdOK, cmdSysInfo}) {
+            QRect room = w->geometry();
+            if (w == lblDescription) room.setBottom(lblDisclaimer->y() - 4);
+            platform::FitTextInside(*w, room, 70, 10);
+        }
+    }
 }
 
 void frmAbout::cmdOK_Click()

@@ -378,9 +378,9 @@ void frmMain::BuildControls(QWidget* client)
     auto* back = fieldView_ = new platform::PictureView(client);
     back->move(kFieldOrigin);
     LayOutField(100);
-        auto* grph = picGrph = new platform::DrawAreaView(grphArea_, client);
+    auto* grph = picGrph = new platform::DrawAreaView(grphArea_, client);
     grph->setGeometry(446, 64, grphArea_.Width(), grphArea_.Height());
-        connect(grph, &platform::DrawAreaView::stepped, this, &frmMain::StepGraphPoint);
+    connect(grph, &platform::DrawAreaView::stepped, this, &frmMain::StepGraphPoint);
     grphLegend = new graph::GraphLegend(grph);
     grphLegend->SetOn(shared_.prefs.legend);
 

@@ -1,6 +1,7 @@
 #pragma once
-// The user's own choices of the main window (zoom, which table of values), kept per user
-// in a small file of their own. CONFIG.INI is the school's file and never holds them.
+// The user's own choices of the main window (zoom, which table of values, the language),
+// kept per user in a small file of their own. CONFIG.INI is the school's file and never
+// holds them.
 #include <QString>
 
 #include <string>
