@@ -3,10 +3,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStringList>
-#include <QTranslator>
 #include <memory>
 #include <optional>
 #include <vector>
