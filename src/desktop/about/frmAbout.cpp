@@ -11,6 +11,7 @@
 #include "core/model/NumText.h"
 #include "desktop/platform/Fonts.h"
 #include "desktop/platform/TextFit.h"
+#include "desktop/platform/Tr.h"
 
 namespace about {
 
@@ -19,20 +20,8 @@ namespace {
 // Values longer than the read buffer are not read.
 constexpr qsizetype kValueBuffer = 1024;
 
-// What the program shows and for whom; sentences about where its values come from follow it.
-const QString kDescription =
-    QStringLiteral("化学の授業で蒸気圧曲線を見せる教材です。");
-const QString kDisclaimer =
-    QStringLiteral("表示する値は授業で使うための目安で、実験や測定の代わりにはなりません。このソフトウェアは無保証です。");
-
-const QString kUnavailable = QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません");
 const QString kToolFile = QStringLiteral("\\MSINFO32.EXE");
 
-// Where the pressures come from, one sentence for each table the user can choose; follows
-// the description as a paragraph of its own.
-const QString kValueSources = QStringLiteral(
-    "標準の値はクラウジウス・クラペイロン式のモデル値です。"
-    "文献値はIAPWS式とアントワン式による実測の値です。");
 
 QString Text(std::string s)
 {
@@ -100,11 +89,11 @@ frmAbout::frmAbout(QWidget* parent, AboutServices services)
     setFixedSize(382, 237);
     const QFont font = platform::ProportionalFont(12);
     setFont(font);
-    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowTitle(platform::Tr("dlg.about.title_plain"));
 
-    lblTitle = MakeLabel(this, "lblTitle", QStringLiteral("Vaporiaアプリケーション"), {70, 16, 259, 32},
+    lblTitle = MakeLabel(this, "lblTitle", platform::Tr("dlg.about.app"), {70, 16, 259, 32},
                          platform::ProportionalFont(24, true));
-    lblVersion = MakeLabel(this, "lblVersion", QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), {70, 52, 259, 15}, font);
+    lblVersion = MakeLabel(this, "lblVersion", platform::Tr("dlg.about.version_label"), {70, 52, 259, 15}, font);
     // One line each, with the height their font needs, and a pixel for the overhang of a
     // first letter such as the V of the title.
     for (QLabel* line : {lblTitle, lblVersion}) {
@@ -112,10 +101,10 @@ frmAbout::frmAbout(QWidget* parent, AboutServices services)
         line->setIndent(1);
         platform::GiveLineRoom(*line);
     }
-    lblDescription = MakeLabel(this, "lblDescription", kDescription, {70, 75, 259, 78}, font);
-    lblDisclaimer = MakeLabel(this, "lblDisclaimer", kDisclaimer, {17, 175, 258, 55}, font);
+    lblDescription = MakeLabel(this, "lblDescription", platform::Tr("dlg.about.description"), {70, 75, 259, 78}, font);
+    lblDisclaimer = MakeLabel(this, "lblDisclaimer", platform::Tr("dlg.about.disclaimer"), {17, 175, 258, 55}, font);
     cmdOK = MakeButton(this, "cmdOK", QStringLiteral("OK"), {283, 175, 92, 23}, font);
-    cmdSysInfo = MakeButton(this, "cmdSysInfo", QStringLiteral("ｼｽﾃﾑ情報(&S)..."), {284, 205, 92, 23}, font);
+    cmdSysInfo = MakeButton(this, "cmdSysInfo", platform::TrMenu("dlg.about.sysinfo"), {284, 205, 92, 23}, font);
 
     // OK is the default button (Enter) and Esc closes the dialog as it does.
     cmdOK->setDefault(true);
@@ -130,11 +119,21 @@ frmAbout::frmAbout(QWidget* parent, AboutServices services)
 void frmAbout::Form_Load()
 {
     const AppVersion v = ApplicationVersion();
-    setWindowTitle(kAppTitle + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
-    lblVersion->setText(QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + Text(numtext::FormatWhole(v.major)) + '.' +
-                        Text(numtext::FormatWhole(v.minor)) + '.' + Text(numtext::FormatWhole(v.revision)));
+    setWindowTitle(platform::Tr("dlg.about.title", {kAppTitle}));
+    lblVersion->setText(platform::Tr("dlg.about.version", {Text(numtext::FormatWhole(v.major)) + '.'
+                                                               + Text(numtext::FormatWhole(v.minor)) + '.'
+                                                               + Text(numtext::FormatWhole(v.revision))}));
     lblTitle->setText(kAppTitle);
-    lblDescription->setText(lblDescription->text() + QStringLiteral("\n") + kValueSources);
+    lblDescription->setText(lblDescription->text() + QStringLiteral("\n") + platform::Tr("dlg.about.value_sources"));
+    // Longer languages: the texts keep their places, in a narrower or smaller letter; the
+    // description may take the room down to the disclaimer.
+    if (platform::CurrentLang() != i18n::Lang::Ja) {
+        for (QWidget* w : std::initializer_list<QWidget*>{lblTitle, lblVersion, lblDescription, lblDisclaimer, cmdOK, cmdSysInfo}) {
+            QRect room = w->geometry();
+            if (w == lblDescription) room.setBottom(lblDisclaimer->y() - 4);
+            platform::FitTextInside(*w, room, 70, 10);
+        }
+    }
 }
 
 void frmAbout::cmdOK_Click()
@@ -181,7 +180,7 @@ void frmAbout::StartSysInfo()
     } catch (...) {
         started = false;
     }
-    if (!started) services_.showMessage(this, kAppTitle, kUnavailable);
+    if (!started) services_.showMessage(this, kAppTitle, platform::Tr("dlg.about.sysinfo_unavailable"));
 }
 
 bool frmAbout::GetKeyValue(RegistryRoot keyRoot, const QString& keyName, const QString& subKeyRef, QString& keyVal)

@@ -9,12 +9,14 @@
 #include <QMessageBox>
 
 #include "desktop/platform/SafeWrite.h"
+#include "desktop/platform/Tr.h"
 
 namespace graph {
 
 namespace {
 
-const QString kCaption = QStringLiteral("蒸気圧曲線");
+// Read at each use: the language may change while the program runs.
+QString Caption() { return platform::Tr("app.name"); }
 
 QString Extension(GraphExport::Kind kind)
 {
@@ -24,15 +26,15 @@ QString Extension(GraphExport::Kind kind)
 bool AskReplaceWithBox(QWidget* parent, const QString& path)
 {
     const auto answer = QMessageBox::question(
-        parent, kCaption,
-        QStringLiteral("「%1」は既にあります。\n置き換えますか?").arg(QDir::toNativeSeparators(path)),
+        parent, Caption(),
+        platform::Tr("file.replace", {QDir::toNativeSeparators(path)}),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }
 
 void NoticeWithBox(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, kCaption, text);
+    QMessageBox::warning(parent, Caption(), text);
 }
 
 } // namespace
@@ -54,13 +56,13 @@ QString GraphExport::ChoosePathWithDialog(QWidget* parent, Kind kind, const QStr
 {
     const bool png = kind == Kind::Png;
     QFileDialog dialog(parent,
-                       png ? QStringLiteral("グラフを画像で保存") : QStringLiteral("測定点を CSV で保存"),
+                       png ? platform::Tr("file.save_graph_title") : platform::Tr("file.save_csv_title"),
                        folder,
-                       png ? QStringLiteral("PNG 画像 (*.png)") : QStringLiteral("CSV ファイル (*.csv)"));
+                       png ? platform::Tr("file.png_filter") : platform::Tr("file.csv_filter"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(Extension(kind));
-    dialog.selectFile(png ? QStringLiteral("蒸気圧曲線.png") : QStringLiteral("測定点.csv"));
+    dialog.selectFile(png ? platform::Tr("file.graph_name") : platform::Tr("file.csv_name"));
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.front();
@@ -76,7 +78,7 @@ bool GraphExport::SaveImage(QWidget* parent, const QImage& image)
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        if (notice_) notice_(parent, QStringLiteral("グラフの画像を作れませんでした。"));
+        if (notice_) notice_(parent, platform::Tr("file.picture_failed"));
         return false;
     }
     return Save(parent, Kind::Png, png);
@@ -102,8 +104,7 @@ bool GraphExport::Save(QWidget* parent, Kind kind, const QByteArray& bytes)
         return true;
     }
     if (notice_)
-        notice_(parent, QStringLiteral("「%1」を保存できませんでした。\n%2")
-                            .arg(QDir::toNativeSeparators(path), safewrite::ReasonText(r.error)));
+        notice_(parent, platform::Tr("file.save_failed", {QDir::toNativeSeparators(path), safewrite::ReasonText(r.error)}));
     return false;
 }
 

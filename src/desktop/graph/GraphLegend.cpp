@@ -1,5 +1,7 @@
 #include "desktop/graph/GraphLegend.h"
 
+#include "desktop/platform/Tr.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -26,7 +28,7 @@ QColor ToQt(render::Pixel p) { return QColor(render::RedOf(p), render::GreenOf(p
 GraphLegend::GraphLegend(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAccessibleName(QStringLiteral("凡例"));
+    setAccessibleName(platform::Tr("main.legend"));
     hide();
     LayOut();
 }
@@ -36,7 +38,7 @@ void GraphLegend::SetItems(std::vector<render::LegendItem> items)
     items_ = std::move(items);
     QStringList lines;
     for (const render::LegendItem& it : items_) lines << QString::fromStdString(it.text);
-    setAccessibleDescription(lines.join(QStringLiteral("、")));
+    setAccessibleDescription(lines.join(platform::Tr("punct.list_join")));
     LayOut();
 }
 

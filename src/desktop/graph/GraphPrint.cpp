@@ -1,5 +1,7 @@
 #include "desktop/graph/GraphPrint.h"
 
+#include "desktop/platform/Tr.h"
+
 #include <vector>
 
 #include <QPageLayout>
@@ -84,8 +86,8 @@ bool PrintReport(QPrinter& printer, const QString& title, const QImage& picture,
         p.setFont(FontOf(32, true));
         const int columnsUsed = static_cast<int>((page.shown + page.rowsPerColumn - 1) / page.rowsPerColumn);
         for (int c = 0; c < columnsUsed; ++c)
-            drawRow({c * cell, page.table.y, cell, printlayout::kRowHeight}, QStringLiteral("番号"),
-                    QStringLiteral("物質"), QStringLiteral("温度"), QStringLiteral("圧力"));
+            drawRow({c * cell, page.table.y, cell, printlayout::kRowHeight}, platform::Tr("csv.number"),
+                    platform::Tr("csv.liquid"), platform::Tr("csv.temperature"), platform::Tr("csv.pressure"));
         p.drawLine(QPointF(0, page.table.y + printlayout::kRowHeight),
                    QPointF(columnsUsed * cell - 30, page.table.y + printlayout::kRowHeight));
         p.setFont(FontOf(32, false));
@@ -93,16 +95,16 @@ bool PrintReport(QPrinter& printer, const QString& title, const QImage& picture,
             const std::size_t at = rows[page.first + i];
             const mdlGrph::PlottedPoint& pt = record.At(at);
             drawRow(printlayout::RowBox(page, i), QString::number(record.NumberOf(at)),
-                    Text(mdlGrph::LiquidName(pt.liquid)),
-                    QString::number(pt.temperature) + Text(mdlGrph::TemperatureUnitName(pt.temperatureUnit)),
+                    Text(mdlGrph::LiquidName(pt.liquid, platform::CurrentLang())),
+                    QString::number(pt.temperature) + Text(mdlGrph::TemperatureUnitName(pt.temperatureUnit, platform::CurrentLang())),
                     QString::fromStdString(pt.pressureText) + QLatin1Char(' ')
-                        + Text(mdlGrph::PressureUnitName(pt.pressureUnit)));
+                        + Text(mdlGrph::PressureUnitName(pt.pressureUnit, platform::CurrentLang())));
         }
     }
     if (page.note.height > 0) {
         p.setFont(FontOf(30, false));
         p.drawText(ToRect(page.note), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("（古い %1 点は紙に収まらないため省略しました）").arg(page.first));
+                   platform::Tr("print.left_out", {QString::number(page.first)}));
     }
     return p.end();
 }

@@ -8,6 +8,7 @@
 
 #include "desktop/graph/GraphPanel.h"
 #include "desktop/platform/Fonts.h"
+#include "desktop/platform/Tr.h"
 
 namespace graph {
 
@@ -52,7 +53,7 @@ std::vector<int> ReportLegendWidths(const mdlGrph::PlotRecord& record)
     // room the legend gave it.
     const QFontMetricsF fm(LabelFont());
     std::vector<int> widths;
-    for (const render::LegendItem& it : render::LegendItems(record))
+    for (const render::LegendItem& it : render::LegendItems(record, render::MarkerStyle::Runs, platform::CurrentLang()))
         widths.push_back(static_cast<int>(std::ceil(fm.horizontalAdvance(Text(it.text)))));
     return widths;
 }
@@ -63,11 +64,11 @@ ReportLayout ReportLayoutFor(const mdlGrph::PlotRecord& record)
     l.panel = QRect(kReportLeft, kReportTop, mdlGrph::kPanelWidth * kReportScale, mdlGrph::kPanelHeight * kReportScale);
     const std::vector<int> widths = ReportLegendWidths(record);
     // Without a grid the core still boxes the titles, wherever the axes' ranges lie.
-    for (const render::ReportText& t : render::MakeReport(record, SystemSettings{}, {}, widths).texts) {
+    for (const render::ReportText& t : render::MakeReport(record, SystemSettings{}, {}, widths, false, platform::CurrentLang()).texts) {
         if (t.place == render::ReportText::CentredTop) l.temperatureTitle = QRect(t.x, t.y, t.w, t.h);
         if (t.place == render::ReportText::CentredUpwards) l.pressureTitle = QRect(t.x, t.y, t.w, t.h);
     }
-    std::vector<render::LegendItem> items = render::LegendItems(record);
+    std::vector<render::LegendItem> items = render::LegendItems(record, render::MarkerStyle::Runs, platform::CurrentLang());
     render::PlaceLegend(items, widths);
     for (const render::LegendItem& it : items)
         l.legend.push_back({QRect(it.x, it.y, render::kLegendSwatch, render::kLegendSwatch), ToQt(it.color),
@@ -87,7 +88,8 @@ mdlGrph::MeasureInk ReportInkMeasure()
 
 QImage ReportImage(const mdlGrph::PlotRecord& record, const SystemSettings& s, bool distinct)
 {
-    const render::Report r = render::MakeReport(record, s, ReportInkMeasure(), ReportLegendWidths(record), distinct);
+    const render::Report r = render::MakeReport(record, s, ReportInkMeasure(), ReportLegendWidths(record), distinct,
+                                                  platform::CurrentLang());
     // The core's bytes are R, G, B, A in order; the copy owns its pixels.
     QImage image = QImage(reinterpret_cast<const uchar*>(r.pixels.data()), kReportWidth, kReportHeight,
                           kReportWidth * 4, QImage::Format_RGBA8888)

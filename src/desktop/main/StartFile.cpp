@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "desktop/platform/ReadFile.h"
+#include "desktop/platform/Tr.h"
 
 namespace startfile {
 
@@ -13,13 +14,15 @@ CommandLine ParseCommandLine(const QStringList& args, bool qtOptionsAllowed)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("蒸気圧曲線 — classroom simulation of vapour pressure (Japanese interface)"));
+        platform::Tr("cli.description"));
     // "-platform" is one option, not -p -l -a ...; "-v" stays the version.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption lang(QStringLiteral("lang"), platform::Tr("cli.lang"), QStringLiteral("CODE"));
+    parser.addOption(lang);
     parser.addPositionalArgument(QStringLiteral("FILE.so1"),
-                                 QStringLiteral("シナリオファイルを開いて始める (scenario file to open)"),
+                                 platform::Tr("cli.file"),
                                  QStringLiteral("[FILE.so1]"));
 
     CommandLine c;
@@ -46,10 +49,22 @@ CommandLine ParseCommandLine(const QStringList& args, bool qtOptionsAllowed)
     }
     if (!qtOptionsAllowed && files.size() > 1) {
         c.action = CommandLine::Action::Error;
-        c.output = QStringLiteral("開けるシナリオファイルは一つだけです (one scenario file only)\n");
+        c.output = platform::Tr("cli.one_file");
         return c;
     }
     if (!files.isEmpty()) c.file = files.front();
+    if (parser.isSet(lang)) {
+        const QString code = parser.value(lang);
+        c.lang = i18n::FromCode(code.toStdString());
+        // Shown as typed, but on one line, of a sane length and with no control characters:
+        // it goes to a console.
+        if (!c.lang) {
+            QString shown = code.left(40);
+            for (QChar& ch : shown)
+                if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format) ch = u'?';
+            c.badLang = platform::Tr("cli.bad_lang", {shown});
+        }
+    }
     return c;
 }
 
@@ -64,21 +79,19 @@ std::optional<QString> LoadStartScenario(mdlSinario::SinarioData& d, const QStri
     const QFileInfo info(path);
     QString reason;
     if (path.isEmpty() || !info.exists())
-        reason = QStringLiteral("ファイルが見つかりません。");
+        reason = platform::Tr("cli.reason.missing");
     else if (!info.isFile())
-        reason = QStringLiteral("シナリオファイルではありません（フォルダーや特殊なファイルです）。");
+        reason = platform::Tr("cli.reason.not_file");
     else if (!info.isReadable())
-        reason = QStringLiteral("読み込む権限がありません。");
+        reason = platform::Tr("cli.reason.no_permission");
     else if (info.size() < static_cast<qint64>(mdlSinario::kRecordSize))
-        reason = QStringLiteral("ファイルが壊れています（%1 バイトしかなく、シナリオには %2 バイト必要です）。")
-                     .arg(info.size())
-                     .arg(mdlSinario::kRecordSize);
+        reason = platform::Tr("cli.reason.short", {QString::number(info.size()), QString::number(mdlSinario::kRecordSize)});
     else if (QByteArray head; readfile::ReadRegularFile(path, mdlSinario::kRecordSize, head).status == readfile::Status::Read)
         reason = QString::fromStdString(mdlSinario::SinarioRecordFault(
-            reinterpret_cast<const unsigned char*>(head.constData()), static_cast<std::size_t>(head.size())));
-    if (reason.isEmpty()) reason = QStringLiteral("ファイルを読み込めませんでした。");
-    return QStringLiteral("シナリオファイル「%1」を開けませんでした。\n%2\n空のシナリオで始めます。")
-        .arg(QDir::toNativeSeparators(path), reason);
+            reinterpret_cast<const unsigned char*>(head.constData()), static_cast<std::size_t>(head.size()),
+            platform::CurrentLang()));
+    if (reason.isEmpty()) reason = platform::Tr("cli.reason.unreadable");
+    return platform::Tr("cli.open_failed", {QDir::toNativeSeparators(path), reason});
 }
 
 } // namespace startfile

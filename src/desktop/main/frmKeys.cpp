@@ -7,16 +7,17 @@
 #include <QVBoxLayout>
 
 #include "desktop/platform/Fonts.h"
+#include "desktop/platform/Tr.h"
 
 frmKeys::frmKeys(const std::vector<app::KeyHelpEntry>& keys, std::function<void()> openGuide, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("キー操作"));
+    setWindowTitle(platform::Tr("keys.title"));
     setFont(platform::ProportionalFont(platform::PixelsForPoints(11.25)));
 
     tblKeys = new QTableWidget(static_cast<int>(keys.size()), 2, this);
-    tblKeys->setAccessibleName(QStringLiteral("キー操作の一覧"));
-    tblKeys->setHorizontalHeaderLabels({QStringLiteral("キー"), QStringLiteral("操作")});
+    tblKeys->setAccessibleName(platform::Tr("keys.list"));
+    tblKeys->setHorizontalHeaderLabels({platform::Tr("keys.column.keys"), platform::Tr("keys.column.action")});
     tblKeys->verticalHeader()->hide();
     tblKeys->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblKeys->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -32,8 +33,8 @@ frmKeys::frmKeys(const std::vector<app::KeyHelpEntry>& keys, std::function<void(
     tblKeys->setMinimumSize(760, 400);
     if (!keys.empty()) tblKeys->setCurrentCell(0, 0);
 
-    cmdGuide = new QPushButton(QStringLiteral("使い方のページを開く(&U)"), this);
-    cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
+    cmdGuide = new QPushButton(platform::TrMenu("keys.open_guide"), this);
+    cmdClose = new QPushButton(platform::Tr("button.close"), this);
     cmdClose->setDefault(true);
     connect(cmdGuide, &QPushButton::clicked, this, [openGuide = std::move(openGuide)] {
         if (openGuide) openGuide();

@@ -52,6 +52,7 @@
 #include "desktop/platform/PictureButton.h"
 #include "desktop/platform/ScaleFit.h"
 #include "desktop/platform/TextFit.h"
+#include "desktop/platform/Tr.h"
 #include "desktop/platform/TickTimer.h"
 #include "desktop/scenario/LessonShelf.h"
 #include "core/view/Zoom.h"
@@ -309,8 +310,6 @@ UpDownSpinner::UpDownSpinner(QWidget* parent) : QWidget(parent)
     down->setFocusPolicy(Qt::NoFocus);
     up->setObjectName(QStringLiteral("up"));
     down->setObjectName(QStringLiteral("down"));
-    up->setAccessibleName(QStringLiteral("温度を上げる"));
-    down->setAccessibleName(QStringLiteral("温度を下げる"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -349,6 +348,9 @@ frmMain::frmMain(SharedRecords& shared, mdlSprite::TimeOfDayClock clock, QWidget
     shared_.program.Start(shared_.prefs.dataBook);
     shared_.program.SetDistinctMarkers(shared_.prefs.markers);
     BuildDataBookItem();
+    BuildLanguageMenu();
+    Retext();
+    StartView();
     menu_Markers->setChecked(shared_.prefs.markers);
     ShowTitleRed(shared_.prefs.markers);
     picGrphSw->SetPicture(grphSwImg_.on);
@@ -376,25 +378,21 @@ void frmMain::BuildControls(QWidget* client)
     auto* back = fieldView_ = new platform::PictureView(client);
     back->move(kFieldOrigin);
     LayOutField(100);
-    back->setAccessibleName(QStringLiteral("容器"));
     auto* grph = picGrph = new platform::DrawAreaView(grphArea_, client);
     grph->setGeometry(446, 64, grphArea_.Width(), grphArea_.Height());
-    grph->setAccessibleName(QStringLiteral("蒸気圧曲線のグラフ"));
     connect(grph, &platform::DrawAreaView::stepped, this, &frmMain::StepGraphPoint);
     grphLegend = new graph::GraphLegend(grph);
     grphLegend->SetOn(shared_.prefs.legend);
 
-    auto makeButton = [client](int x, const QString& tip, const QImage& image) {
+    auto makeButton = [client](int x, const QImage& image) {
         auto* b = new platform::PictureButton(client);
         b->move(x, 8);
-        b->setToolTip(tip);
-        b->setAccessibleName(tip);
         b->SetPicture(image);
         return b;
     };
-    picSinario = makeButton(464, QStringLiteral("シナリオ実行"), sinarioImg_.off);
-    picGrphSw = makeButton(560, QStringLiteral("グラフ表示・非表示切替"), grphSwImg_.off);
-    picGrphCls = makeButton(656, QStringLiteral("表示されているグラフの消去"), grphClsImg_.off);
+    picSinario = makeButton(464, sinarioImg_.off);
+    picGrphSw = makeButton(560, grphSwImg_.off);
+    picGrphCls = makeButton(656, grphClsImg_.off);
     // Checked while playback is on, while the graph is shown: as the program says.
     picSinario->setCheckable(true);
     picGrphSw->setCheckable(true);
@@ -411,15 +409,14 @@ void frmMain::BuildControls(QWidget* client)
 
     const QColor red(255, 0, 0), grey(128, 128, 128), white(255, 255, 255), black(0, 0, 0);
     // Shadows first, so the red text lies on top.
-    MakeLabel(client, QStringLiteral("温度"), 477, 430, 62, 36, k20pt, true, grey);
-    redTitles_[0] = MakeLabel(client, QStringLiteral("温度"), 475, 428, 62, 36, k20pt, true, red);
-    MakeLabel(client, QStringLiteral("圧力"), 478, 480, 62, 36, k20pt, true, grey);
-    redTitles_[1] = MakeLabel(client, QStringLiteral("圧力"), 476, 479, 62, 36, k20pt, true, red);
+    greyTitles_[0] = MakeLabel(client, QString(), 477, 430, 62, 36, k20pt, true, grey);
+    redTitles_[0] = MakeLabel(client, QString(), 475, 428, 62, 36, k20pt, true, red);
+    greyTitles_[1] = MakeLabel(client, QString(), 478, 480, 62, 36, k20pt, true, grey);
+    redTitles_[1] = MakeLabel(client, QString(), 476, 479, 62, 36, k20pt, true, red);
 
     txtOndo = new QLineEdit(client);
     txtOndo->setGeometry(539, 428, 60, 36);
     txtOndo->setFont(platform::ProportionalFont(k20pt, true));
-    txtOndo->setAccessibleName(QStringLiteral("温度"));
     platform::KeepTextInside(*txtOndo);
     txtOndo->installEventFilter(this); // ↑ ↓ step the temperature, as the program says
     connect(txtOndo, &QLineEdit::textChanged, this, &frmMain::txtOndo_Change);
@@ -429,13 +426,11 @@ void frmMain::BuildControls(QWidget* client)
     connect(UpDownOndo, &UpDownSpinner::stepped, this, &frmMain::UpDownOndo_Click);
 
     lblTmp = MakeLabel(client, QString(), 624, 432, 41, 25, k20pt, false, black);
-    lblTmp->setAccessibleName(QStringLiteral("温度の単位"));
 
     txtAturyoku = new QLineEdit(client);
     txtAturyoku->setGeometry(540, 475, 103, 36);
     txtAturyoku->setFont(platform::ProportionalFont(k20pt, true));
     txtAturyoku->setReadOnly(true); // a readout: typing into it would only mislead
-    txtAturyoku->setAccessibleName(QStringLiteral("圧力"));
     QPalette pal = txtAturyoku->palette();
     pal.setColor(QPalette::Base, QColor(255, 255, 192));
     pal.setColor(QPalette::Text, black);
@@ -443,26 +438,19 @@ void frmMain::BuildControls(QWidget* client)
     platform::KeepTextInside(*txtAturyoku);
 
     lblPress = MakeLabel(client, QString(), 648, 480, 97, 33, k20pt, false, black);
-    lblPress->setAccessibleName(QStringLiteral("圧力の単位"));
 
     // Under the readout, while the data-book values are in use: the class sees which.
-    lblDataBook = MakeLabel(client, QStringLiteral("文献値で計算中"), 540, 516, 200, 20, k12pt, true,
-                            QColor(0, 0, 160));
-    lblDataBook->setAccessibleName(QStringLiteral("蒸気圧の値"));
+    lblDataBook = MakeLabel(client, QString(), 540, 516, 200, 20, k12pt, true, QColor(0, 0, 160));
     lblDataBook->setVisible(shared_.prefs.dataBook);
 
     // Under the graph, while playback is on: the class sees where the lesson stands.
     lblStep = MakeLabel(client, QString(), 446, 401, 315, 24, k14pt, true, white);
-    lblStep->setAccessibleName(QStringLiteral("再生の位置"));
     lblStep->setVisible(false);
 
     cmbLiquid = new QComboBox(client);
     cmbLiquid->setGeometry(40, 500, 173, 27);
     cmbLiquid->setFont(platform::ProportionalFont(k14pt, true));
-    cmbLiquid->addItems({QStringLiteral("水"), QStringLiteral("エタノール"),
-                         QStringLiteral("ジエチルエーテル")});
-    cmbLiquid->setAccessibleName(QStringLiteral("物質"));
-    platform::KeepItemsInside(*cmbLiquid);
+    cmbLiquid->addItems({QString(), QString(), QString()}); // named by Retext
     // During playback Space runs the next step here too, instead of opening the list.
     new platform::KeyPressGuard(cmbLiquid, [this](int keyCode) {
         return keyCode == 32 && shared_.program.State().sinarioRun == 1;
@@ -472,9 +460,7 @@ void frmMain::BuildControls(QWidget* client)
             [this](int index) { Apply(shared_.program.SelectLiquid(index)); });
 
     lblMol = MakeLabel(client, QString(), 240, 504, 65, 17, k12pt, true, white);
-    lblMol->setAccessibleName(QStringLiteral("物質量"));
     lblVal = MakeLabel(client, QString(), 320, 504, 81, 17, k12pt, true, white);
-    lblVal->setAccessibleName(QStringLiteral("容器の体積"));
 
     // The temperature comes first when tabbing, then the selector, the readout, the buttons
     // from left to right, and the graph they act on.
@@ -488,39 +474,42 @@ void frmMain::BuildControls(QWidget* client)
 
 void frmMain::BuildMenu()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    menu_Init = file->addAction(QStringLiteral("初期設定(&I)"), this, &frmMain::menu_Init_Click);
-    menu_Sinario = file->addAction(QStringLiteral("シナリオ設定(&S)"), this, &frmMain::menu_Sinario_Click);
+    QMenu* file = menu_File = menuBar()->addMenu(QString());
+    menu_Init = file->addAction(QString(), this, &frmMain::menu_Init_Click);
+    menu_Sinario = file->addAction(QString(), this, &frmMain::menu_Sinario_Click);
     BuildLessonMenu(file);
-    menu_Reset = file->addAction(QStringLiteral("最初に戻す(&B)"), this, &frmMain::menu_Reset_Click);
+    menu_Reset = file->addAction(QString(), this, &frmMain::menu_Reset_Click);
     menu_Reset->setShortcut(QKeySequence(Qt::Key_F9)); // a key the temperature box does not take for itself
     BuildExportMenu(file);
-    menu_Print = file->addAction(QStringLiteral("印刷(&P)..."), this, &frmMain::menu_Print_Click);
+    menu_Print = file->addAction(QString(), this, &frmMain::menu_Print_Click);
     menu_Print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
-    menu_end = file->addAction(QStringLiteral("終了(&X)"), this, &frmMain::menu_end_Click);
-    menu_View = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    menu_Keys = help->addAction(QStringLiteral("キー操作(&K)"), this, &frmMain::menu_Keys_Click);
+    menu_end = file->addAction(QString(), this, &frmMain::menu_end_Click);
+    menu_View = menuBar()->addMenu(QString());
+    menu_Language = menuBar()->addMenu(QString());
+    QMenu* help = menu_Help = menuBar()->addMenu(QString());
+    menu_Keys = help->addAction(QString(), this, &frmMain::menu_Keys_Click);
     menu_Keys->setShortcut(QKeySequence(Qt::Key_F1));
-    menu_Guide = help->addAction(QStringLiteral("使い方(&U)"), this, &frmMain::menu_Guide_Click);
-    menu_search = help->addAction(QStringLiteral("検索(&H)"), this, &frmMain::menu_search_Click);
-    menu_ver = help->addAction(QStringLiteral("バージョン情報(&A)"), this, &frmMain::menu_ver_Click);
+    menu_Guide = help->addAction(QString(), this, &frmMain::menu_Guide_Click);
+    menu_search = help->addAction(QString(), this, &frmMain::menu_search_Click);
+    menu_ver = help->addAction(QString(), this, &frmMain::menu_ver_Click);
     menuBar()->setFont(platform::ProportionalFont(kMenuFontPixels));
 }
 
 void frmMain::BuildExportMenu(QMenu* file)
 {
     file->addSeparator();
-    menu_GrphCopy = file->addAction(QStringLiteral("グラフを画像としてコピー(&C)"), this,
+    menu_GrphCopy = file->addAction(QString(), this,
                                     &frmMain::menu_GrphCopy_Click);
-    menu_GrphSave = file->addAction(QStringLiteral("グラフを画像で保存(&G)..."), this,
+    menu_GrphSave = file->addAction(QString(), this,
                                     &frmMain::menu_GrphSave_Click);
-    menu_CsvSave = file->addAction(QStringLiteral("測定点を CSV で保存(&D)..."), this,
-                                   &frmMain::menu_CsvSave_Click);
+    menu_CsvSave = file->addAction(QString(), this, &frmMain::menu_CsvSave_Click);
+    // For the class's shared sheet, whatever language each pupil reads: shown only when the
+    // table would not already be in Japanese.
+    menu_CsvSaveJa = file->addAction(QString(), this, &frmMain::menu_CsvSaveJa_Click);
     // Off: the points typed through on the way to the number meant (2 on the way to 20)
     // stay on the panel but out of the picture and the table.
-    menu_TypedThrough = file->addAction(QStringLiteral("入力途中の点も書き出す(&A)"));
+    menu_TypedThrough = file->addAction(QString());
     menu_TypedThrough->setCheckable(true);
     connect(menu_TypedThrough, &QAction::toggled, this,
             [this](bool on) { shared_.program.Graph().SetIncludeTypedThrough(on); });
@@ -562,20 +551,26 @@ void frmMain::menu_CsvSave_Click()
     export_.SaveCsv(this, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
 }
 
+void frmMain::menu_CsvSaveJa_Click()
+{
+    const std::string csv = shared_.program.PointsCsv(true);
+    export_.SaveCsv(this, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+}
+
 void frmMain::BuildDataBookItem()
 {
     menu_View->addSeparator();
     // The key is the program's, taken on its release like the playback keys: the item only
     // shows it, after a tab, where a shortcut would show.
-    menu_Motion = menu_View->addAction(QStringLiteral("分子の動きを止める(&M)\tF8"));
+    menu_Motion = menu_View->addAction(QString());
     menu_Motion->setCheckable(true);
     connect(menu_Motion, &QAction::triggered, this, [this](bool stop) { Apply(shared_.program.SetMotion(!stop)); });
-    menu_DataBook = menu_View->addAction(QStringLiteral("文献値で計算する(&R)"));
+    menu_DataBook = menu_View->addAction(QString());
     menu_DataBook->setCheckable(true);
     menu_DataBook->setChecked(shared_.prefs.dataBook);
     connect(menu_DataBook, &QAction::triggered, this, &frmMain::menu_DataBook_Click);
     menu_View->addSeparator();
-    menu_Legend = menu_View->addAction(QStringLiteral("凡例を表示(&L)"));
+    menu_Legend = menu_View->addAction(QString());
     menu_Legend->setCheckable(true);
     menu_Legend->setChecked(shared_.prefs.legend);
     connect(menu_Legend, &QAction::triggered, this, [this](bool on) {
@@ -584,9 +579,197 @@ void frmMain::BuildDataBookItem()
         grphLegend->SetOn(on);
         SaveUserPrefs();
     });
-    menu_Markers = menu_View->addAction(QStringLiteral("点を形でも区別する(&K)\tF2"));
+    menu_Markers = menu_View->addAction(QString());
     menu_Markers->setCheckable(true);
     connect(menu_Markers, &QAction::triggered, this, [this](bool on) { Apply(shared_.program.SetDistinctMarkers(on)); });
+}
+
+void frmMain::BuildLanguageMenu()
+{
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (const i18n::Lang lang : i18n::AllLangs()) {
+        const std::string_view name = i18n::Name(lang);
+        QAction* a = menu_Language->addAction(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        a->setCheckable(true);
+        a->setChecked(lang == platform::CurrentLang());
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, lang] { SetLanguage(lang); });
+        menu_Lang[static_cast<int>(lang)] = a;
+    }
+}
+
+void frmMain::SetLanguage(i18n::Lang lang)
+{
+    if (QAction* a = menu_Lang[static_cast<int>(lang)]) a->setChecked(true);
+    if (lang == platform::CurrentLang() && lang == shared_.program.Language()) return;
+    const QString oldProportional = platform::ProportionalFamily(), oldMonospace = platform::MonospaceFamily();
+    platform::SetCurrentLang(lang);
+    // Each language draws in the fonts of its own chain.
+    const QString proportional = platform::ProportionalFamily(), monospace = platform::MonospaceFamily();
+    const auto refamily = [&](QFont font) {
+        if (font.family() == oldProportional) font.setFamily(proportional);
+        else if (font.family() == oldMonospace) font.setFamily(monospace);
+        return font;
+    };
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->testAttribute(Qt::WA_SetFont)) w->setFont(refamily(w->font()));
+    for (TextHome& h : textHomes_) h.font = refamily(h.font);
+    // The texts are fitted at 100 %; a zoom then scales them as it scales the rest.
+    const int zoom = viewZoom_;
+    if (zoom != 100) ApplyZoom(100);
+    // A font with taller lines needs more room above and below the text.
+    for (QLabel* l : client_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (std::none_of(textHomes_.begin(), textHomes_.end(), [l](const TextHome& h) { return h.widget == l; }))
+            platform::GiveLineRoom(*l);
+    Retext();
+    FillLessonMenu(); // the lessons' names, without reading their files again
+    design_.clear();
+    if (zoom != 100) ApplyZoom(zoom);
+    Apply(shared_.program.SetLanguage(lang) | app::kPlayback | app::kSettings | app::kField | app::kGraph);
+    setWindowTitle(QString::fromStdString(shared_.program.Caption()));
+    UpdateZoomMenu();
+    if (shared_.prefs.lang != lang) {
+        shared_.prefs.lang = lang;
+        SaveUserPrefs();
+    }
+}
+
+void frmMain::Retext()
+{
+    using platform::Tr;
+    using platform::TrMenu;
+    menu_File->setTitle(TrMenu("menu.file"));
+    menu_Init->setText(TrMenu("menu.file.settings"));
+    menu_Sinario->setText(TrMenu("menu.file.scenario"));
+    menu_Lessons->setTitle(TrMenu("menu.file.lessons"));
+    menu_Reset->setText(TrMenu("menu.file.reset"));
+    menu_GrphCopy->setText(TrMenu("menu.file.copy_graph"));
+    menu_GrphSave->setText(TrMenu("menu.file.save_graph"));
+    menu_CsvSave->setText(TrMenu("menu.file.save_csv"));
+    menu_CsvSaveJa->setText(TrMenu("menu.file.save_csv_ja"));
+    menu_CsvSaveJa->setVisible(platform::CurrentLang() != i18n::Lang::Ja);
+    menu_TypedThrough->setText(TrMenu("menu.file.typed_through"));
+    menu_Print->setText(TrMenu("menu.file.print"));
+    menu_end->setText(TrMenu("menu.file.exit"));
+    menu_View->setTitle(TrMenu("menu.view"));
+    // The keys are the program's, taken on their release: the items only show them.
+    menu_Motion->setText(TrMenu("menu.view.motion") + QStringLiteral("\tF8"));
+    menu_DataBook->setText(TrMenu("menu.view.databook"));
+    menu_Legend->setText(TrMenu("menu.view.legend"));
+    menu_Markers->setText(TrMenu("menu.view.markers", 'K') + QStringLiteral("\tF2"));
+    menu_FullScreen->setText(Tr("menu.view.full_screen"));
+    menu_Language->setTitle(TrMenu("menu.language"));
+    menu_Help->setTitle(TrMenu("menu.help"));
+    menu_Keys->setText(TrMenu("menu.help.keys"));
+    menu_Guide->setText(TrMenu("menu.help.guide"));
+    menu_search->setText(TrMenu("menu.help.search"));
+    menu_ver->setText(TrMenu("menu.help.about"));
+
+    fieldView_->setAccessibleName(Tr("main.field"));
+    picGrph->setAccessibleName(Tr("main.graph"));
+    grphLegend->setAccessibleName(Tr("main.legend"));
+    const std::pair<platform::PictureButton*, const char*> buttons[] = {
+        {picSinario, "main.button.playback"}, {picGrphSw, "main.button.graph_switch"}, {picGrphCls, "main.button.graph_clear"}};
+    for (const auto& [button, key] : buttons) {
+        button->setToolTip(Tr(key));
+        button->setAccessibleName(Tr(key));
+    }
+    if (auto* up = UpDownOndo->findChild<QToolButton*>(QStringLiteral("up"))) up->setAccessibleName(Tr("main.spin.up"));
+    if (auto* down = UpDownOndo->findChild<QToolButton*>(QStringLiteral("down"))) down->setAccessibleName(Tr("main.spin.down"));
+    for (int i = 0; i < 2; ++i) {
+        const QString title = Tr(i == 0 ? "main.label.temperature" : "main.label.pressure");
+        redTitles_[i]->setText(title);
+        greyTitles_[i]->setText(title);
+    }
+    txtOndo->setAccessibleName(Tr("main.label.temperature"));
+    txtAturyoku->setAccessibleName(Tr("main.label.pressure"));
+    if (ondoMarked_) {
+        txtOndo->setToolTip(Tr("main.temperature_refused"));
+        txtOndo->setAccessibleDescription(txtOndo->toolTip());
+    }
+    lblDataBook->setText(Tr("values.databook_in_use"));
+    lblDataBook->setAccessibleName(Tr("main.label.values"));
+    if (lblStep->text().isEmpty()) lblStep->setAccessibleName(Tr("main.label.step"));
+    cmbLiquid->setItemText(0, Tr("liquid.water"));
+    cmbLiquid->setItemText(1, Tr("liquid.ethanol"));
+    cmbLiquid->setItemText(2, Tr("liquid.ether"));
+    cmbLiquid->setAccessibleName(Tr("main.label.liquid"));
+    ShowMotion(shared_.program.MotionOn());
+    FitTexts();
+}
+
+void frmMain::FitTexts()
+{
+    if (textHomes_.empty()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{redTitles_[0], redTitles_[1], greyTitles_[0], greyTitles_[1], lblDataBook, lblStep})
+            textHomes_.push_back({w, w->geometry(), w->font()});
+        textHomes_.push_back({cmbLiquid, cmbLiquid->geometry(), platform::ProportionalFont(k14pt, true)});
+    }
+    for (const TextHome& h : textHomes_) {
+        h.widget->setGeometry(h.rect);
+        h.widget->setFont(h.font);
+        if (auto* label = qobject_cast<QLabel*>(h.widget)) {
+            label->setWordWrap(false);
+            label->setIndent(-1);
+            label->setAlignment((label->alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft);
+            platform::GiveLineRoom(*label);
+        }
+    }
+    if (platform::CurrentLang() == i18n::Lang::Ja) { // laid out for Japanese
+        platform::KeepItemsInside(*cmbLiquid);
+        return;
+    }
+    // Latin names reach lower than kana: a size smaller where the field has no room for the
+    // descenders of a taller font.
+    QStyleOptionComboBox option;
+    option.initFrom(cmbLiquid);
+    option.rect = cmbLiquid->rect();
+    const int field = cmbLiquid->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, cmbLiquid).height();
+    QFont itemFont = cmbLiquid->font();
+    const auto inkHeight = [this](const QFont& font) {
+        int height = 0;
+        for (int i = 0; i < cmbLiquid->count(); ++i)
+            height = std::max(height, QFontMetrics(font).boundingRect(cmbLiquid->itemText(i)).height());
+        return height;
+    };
+    while (itemFont.pixelSize() > k12pt && inkHeight(itemFont) > field - 4) itemFont.setPixelSize(itemFont.pixelSize() - 1);
+    cmbLiquid->setFont(itemFont);
+    platform::KeepItemsInside(*cmbLiquid);
+    // A title too long for its place may reach left to the graph's edge, its right edge kept
+    // beside the boxes.
+    for (int i = 0; i < 2; ++i) {
+        QLabel* red = redTitles_[i];
+        const QRect home = red->geometry();
+        if (QFontMetrics(red->font()).boundingRect(red->text()).width() <= home.width() - 2) continue;
+        const int left = picGrph->x() + 2;
+        red->setGeometry(left, home.y(), home.right() - left + 1, home.height());
+        red->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        red->setIndent(2); // the last letter's antialiasing inside the box
+        platform::FitTextInside(*red, red->geometry(), 70, 13);
+        const QPoint shadow = greyTitles_[i]->geometry().topLeft() - home.topLeft();
+        greyTitles_[i]->setFont(red->font());
+        greyTitles_[i]->setAlignment(red->alignment());
+        greyTitles_[i]->setIndent(red->indent());
+        greyTitles_[i]->setGeometry(red->geometry().translated(shadow));
+    }
+    platform::FitTextInside(*lblDataBook, QRect(lblDataBook->pos(), QSize(kClientWidth - 4 - lblDataBook->x(), lblDataBook->height())));
+    FitStepText();
+}
+
+// The playback text changes with each step: fitted afresh from its place each time.
+void frmMain::FitStepText()
+{
+    if (platform::CurrentLang() == i18n::Lang::Ja) return;
+    for (const TextHome& h : textHomes_) {
+        if (h.widget != lblStep) continue;
+        const zoom::Rect r = zoom::ScaleRect({h.rect.x(), h.rect.y(), h.rect.width(), h.rect.height()}, viewZoom_);
+        QFont font = h.font;
+        font.setPixelSize(zoom::FontPixels(h.font.pixelSize(), viewZoom_));
+        lblStep->setFont(font);
+        lblStep->setGeometry(r.x, r.y, r.width, r.height);
+        platform::FitTextInside(*lblStep, lblStep->geometry());
+    }
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -634,7 +817,7 @@ void frmMain::Apply(int changed)
     if (changed & app::kNotice) {
         // After the event that raised it: a modal box inside an activation would re-enter it.
         QTimer::singleShot(0, this, [this, text = QString::fromStdString(shared_.program.TakeNotice())] {
-            if (!text.isEmpty() && showNotice) showNotice(this, mdlCommon::kProgramCaption, text);
+            if (!text.isEmpty() && showNotice) showNotice(this, mdlCommon::ProgramCaption(), text);
         });
     }
     if (changed & app::kPlayback) {
@@ -642,7 +825,8 @@ void frmMain::Apply(int changed)
         picSinario->setChecked(program.PlaybackOn());
         const QString step = QString::fromStdString(program.PlaybackText());
         lblStep->setText(step);
-        lblStep->setAccessibleName(QStringLiteral("再生の位置 ") + step); // hidden while empty
+        FitStepText();
+        lblStep->setAccessibleName(platform::Tr("main.label.step") + QLatin1Char(' ') + step); // hidden while empty
         lblStep->setVisible(!step.isEmpty());
     }
     if (changed & app::kLiquid && cmbLiquid->currentIndex() != program.SelectedLiquid())
@@ -692,8 +876,8 @@ void frmMain::ShowMotion(bool moving)
     }
     cmdMotion->setIcon(QIcon(icon));
     cmdMotion->setProperty("moving", moving);
-    cmdMotion->setToolTip((moving ? QStringLiteral("分子の動きを止める") : QStringLiteral("分子を動かす")) + QStringLiteral(" (F8)"));
-    cmdMotion->setAccessibleName(moving ? QStringLiteral("分子の動きを止める") : QStringLiteral("分子を動かす"));
+    cmdMotion->setToolTip(platform::Tr(moving ? "motion.stop_long" : "motion.start_long") + QStringLiteral(" (F8)"));
+    cmdMotion->setAccessibleName(platform::Tr(moving ? "motion.stop_long" : "motion.start_long"));
 }
 
 // The red 温度 and 圧力: with the colour-vision choice a shade darker, 3 : 1 and more against
@@ -715,7 +899,7 @@ void frmMain::MarkTemperature(bool refused)
     QPalette pal = txtOndo->palette();
     pal.setColor(QPalette::Base, refused ? QColor(255, 214, 214) : QApplication::palette(txtOndo).color(QPalette::Base));
     txtOndo->setPalette(pal);
-    txtOndo->setToolTip(refused ? QStringLiteral("温度として読めません（数字で、絶対零度より上の温度を入れてください）") : QString());
+    txtOndo->setToolTip(refused ? platform::Tr("main.temperature_refused") : QString());
     txtOndo->setAccessibleDescription(txtOndo->toolTip());
 }
 
@@ -727,10 +911,10 @@ void frmMain::ShowUnitLabels()
         label->setText(QString::fromStdString(text));
         label->setAccessibleName(what + QLatin1Char(' ') + label->text());
     };
-    show(lblTmp, QStringLiteral("温度の単位"), l.temperature);
-    show(lblPress, QStringLiteral("圧力の単位"), l.pressure);
-    show(lblMol, QStringLiteral("物質量"), l.mol);
-    show(lblVal, QStringLiteral("容器の体積"), l.container);
+    show(lblTmp, platform::Tr("main.label.temperature_unit"), l.temperature);
+    show(lblPress, platform::Tr("main.label.pressure_unit"), l.pressure);
+    show(lblMol, platform::Tr("main.label.mol"), l.mol);
+    show(lblVal, platform::Tr("main.label.container"), l.container);
 }
 
 void frmMain::AnnounceReadout()
@@ -917,7 +1101,7 @@ void frmMain::menu_end_Click()
 
 void frmMain::BuildLessonMenu(QMenu* file)
 {
-    menu_Lessons = file->addMenu(QStringLiteral("サンプルシナリオ(&L)"));
+    menu_Lessons = file->addMenu(QString());
     FillLessonMenu();
     // Read afresh at each opening, so that files a school adds show without a restart.
     connect(menu_Lessons, &QMenu::aboutToShow, this, &frmMain::FillLessonMenu);
@@ -931,12 +1115,16 @@ void frmMain::FillLessonMenu()
         lessonshelf::FindLessonFolder(shared_.location.programDir), lessonListing_);
     const auto& entries = lessonListing_.entries;
     if (entries.empty()) {
-        menu_Lessons->addAction(QStringLiteral("（見つかりません）"))->setEnabled(false);
+        menu_Lessons->addAction(platform::Tr("menu.file.lessons_none"))->setEnabled(false);
         return;
     }
     for (const lessonshelf::LessonEntry& e : entries) {
         const QString path = e.path;
-        menu_Lessons->addAction(lessonshelf::MenuText(e.title), this,
+        // The sample lessons by the names the catalogue gives them in the pupil's language;
+        // a teacher's own file by its title.
+        const std::string name = i18n::LessonName(platform::CurrentLang(), QFileInfo(e.path).completeBaseName().toStdString(),
+                                                  e.title.toStdString());
+        menu_Lessons->addAction(lessonshelf::MenuText(QString::fromStdString(name)), this,
                                 [this, path] { menu_Lesson_Click(path); });
     }
 }
@@ -945,7 +1133,7 @@ void frmMain::menu_Lesson_Click(const QString& path)
 {
     QString reason;
     if (!lessonshelf::LoadLesson(shared_.program.EditSinario(), path, &reason)) {
-        mdlCommon::ShowWarning(this, mdlCommon::kProgramCaption, reason);
+        mdlCommon::ShowWarning(this, mdlCommon::ProgramCaption(), reason);
         return;
     }
     Apply(shared_.program.ScenarioLoaded());
@@ -977,7 +1165,7 @@ void frmMain::BuildViewMenu()
         menu_Zoom[i] = a;
     }
     menu_View->addSeparator();
-    menu_FullScreen = menu_View->addAction(QStringLiteral("全画面表示"));
+    menu_FullScreen = menu_View->addAction(QString());
     menu_FullScreen->setCheckable(true);
     menu_FullScreen->setShortcut(QKeySequence(Qt::Key_F11));
     connect(menu_FullScreen, &QAction::triggered, this, &frmMain::SetFullScreenView);
@@ -1000,6 +1188,12 @@ void frmMain::BuildViewMenu()
     // Only the zooms whose window fits the screen are offered; the reason shows on the others.
     menu_View->setToolTipsVisible(true);
     connect(menu_View, &QMenu::aboutToShow, this, &frmMain::UpdateZoomMenu);
+}
+
+// Once every text is in place: the menu bar's height and the texts' fit are the design the
+// zooms scale.
+void frmMain::StartView()
+{
     menuBarDesign_ = menuBar()->sizeHint().height();
     windowZoom_ = zoom::FallbackZoom(shared_.prefs.zoomPercent, AvailableSpace(),
                                      {kClientWidth, kClientHeight}, ViewChrome());
@@ -1044,8 +1238,8 @@ void frmMain::UpdateZoomMenu()
         const zoom::Size need = zoom::WindowSize(percent, {kClientWidth, kClientHeight}, chrome);
         menu_Zoom[i]->setToolTip(
             fits ? QString()
-                 : QStringLiteral("この画面には収まりません（%1 × %2 が必要、使える広さは %3 × %4）")
-                       .arg(need.width).arg(need.height).arg(space.width).arg(space.height));
+                 : platform::Tr("zoom.too_large", {QString::number(need.width), QString::number(need.height),
+                                                   QString::number(space.width), QString::number(space.height)}));
     }
 }
 
@@ -1210,9 +1404,8 @@ void frmMain::SaveUserPrefs()
     if (shared_.prefsPath.isEmpty()) return; // no configuration folder: kept for this run only
     QString error;
     if (!userprefs::SaveUserPrefs(shared_.prefs, shared_.prefsPath, &error)) {
-        QMessageBox box(QMessageBox::Warning, mdlCommon::kProgramCaption,
-                        QStringLiteral("この選択を保存できませんでした（次回の起動では元に戻ります）。\n")
-                            + shared_.prefsPath + QStringLiteral("\n") + error,
+        QMessageBox box(QMessageBox::Warning, mdlCommon::ProgramCaption(),
+                        platform::Tr("msg.prefs_save_failed", {shared_.prefsPath, error}),
                         QMessageBox::Ok, this);
         box.exec();
     }
@@ -1225,7 +1418,7 @@ void frmMain::menu_Print_Click()
     QPrinter printer(QPrinter::HighResolution);
     graph::PreparePrinter(printer);
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("印刷"));
+    dialog.setWindowTitle(platform::Tr("print.title"));
     // Not through ShowDialog: closing it must not erase the points about to be printed.
     if (dialog.exec() != QDialog::Accepted) return;
     PrintResults(printer);
@@ -1235,8 +1428,8 @@ bool frmMain::PrintResults(QPrinter& printer)
 {
     if (graph::PrintReport(printer, mdlSinario::TitleText(shared_.program.Sinario()), GraphReportImage(), graph_.Points()))
         return true;
-    QMessageBox box(QMessageBox::Warning, mdlCommon::kProgramCaption,
-                    QStringLiteral("印刷できませんでした。プリンターか出力先のファイルを確かめてください。"),
+    QMessageBox box(QMessageBox::Warning, mdlCommon::ProgramCaption(),
+                    platform::Tr("print.failed"),
                     QMessageBox::Ok, this);
     box.exec();
     return false;
@@ -1259,10 +1452,9 @@ void frmMain::menu_Guide_Click()
 {
     const QString path = GuidePath(shared_.location.programDir);
     if (!path.isEmpty() && openUrl_ && openUrl_(QUrl::fromLocalFile(path))) return;
-    QMessageBox box(QMessageBox::Warning, mdlCommon::kProgramCaption,
-                    path.isEmpty() ? QStringLiteral("使い方のページが見つかりませんでした。")
-                                   : QStringLiteral("使い方のページを開けませんでした。\n%1")
-                                         .arg(QDir::toNativeSeparators(path)),
+    QMessageBox box(QMessageBox::Warning, mdlCommon::ProgramCaption(),
+                    path.isEmpty() ? platform::Tr("msg.guide_missing")
+                                   : platform::Tr("msg.guide_failed", {QDir::toNativeSeparators(path)}),
                     QMessageBox::Ok, this);
     box.exec();
 }

@@ -2,6 +2,8 @@
 // The main window: the container, the graph, the temperature input and readout, the
 // liquid selector, scenario playback and the menu.
 #include <QMainWindow>
+
+#include "core/i18n/Catalogue.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,6 +100,8 @@ public:
     void menu_GrphCopy_Click();
     void menu_GrphSave_Click();
     void menu_CsvSave_Click();
+    // The same table with the Japanese headings and liquid names, whatever the language.
+    void menu_CsvSaveJa_Click();
     // The report picture of the points on the panel's grid.
     QImage GraphReportImage() const;
     void menu_DataBook_Click(bool checked);
@@ -154,6 +158,15 @@ public:
     QAction* menu_GrphCopy = nullptr;
     QAction* menu_GrphSave = nullptr;
     QAction* menu_CsvSave = nullptr;
+    QAction* menu_CsvSaveJa = nullptr; // shown while the language is not Japanese
+    QMenu* menu_File = nullptr;
+    QMenu* menu_Help = nullptr;
+    // 言語 / Language, between 表示 and ヘルプ: one checked item per language, each in its own name.
+    QMenu* menu_Language = nullptr;
+    QAction* menu_Lang[i18n::kLangCount] = {};
+    // Every window's texts in lang from now on, and the choice remembered; the window keeps
+    // its state.
+    void SetLanguage(i18n::Lang lang);
     QAction* menu_TypedThrough = nullptr; // 入力途中の点も書き出す: checked, exports hold every point
     platform::DrawAreaView* picGrph = nullptr;
     QMenu* grphMenu = nullptr; // the graph's context menu
@@ -180,6 +193,7 @@ public:
     QAction* menu_Markers = nullptr;
     graph::GraphLegend* grphLegend = nullptr;
     QLabel* redTitles_[2] = {};
+    QLabel* greyTitles_[2] = {}; // their shadows
     QPushButton* cmdMotion = nullptr; // stops and starts the molecules, as F8
     void ShowMotion(bool moving);
     void ShowTitleRed(bool darker);
@@ -225,6 +239,11 @@ private:
     void FillLessonMenu();
     void BuildExportMenu(QMenu* file);
     void BuildDataBookItem();
+    void BuildLanguageMenu();
+    // Every text of the window and its menus in the language in force, fitted to its place.
+    void Retext();
+    void FitTexts();
+    void FitStepText();
     // The unit and amount labels for the settings in force; the readout recomputed for them.
     void ShowUnitLabels();
     // What a screen reader is told: the readout once it settles, the field when its words
@@ -234,6 +253,7 @@ private:
     void StepGraphPoint(platform::DrawAreaView::Step step);
     QWidget* MakeViewStage(QWidget* client);
     void BuildViewMenu();
+    void StartView();
     void ApplyZoom(int percent);
     void PlaceOnScreen();
     void FollowScreen();
@@ -268,6 +288,14 @@ private:
         int fontPixels; // 0: the widget's font is not its own
     };
     std::vector<DesignPlace> design_;
+    // The controls whose text another language may not fit, as laid out for Japanese: each
+    // language fits its texts from there.
+    struct TextHome {
+        QWidget* widget;
+        QRect rect;
+        QFont font;
+    };
+    std::vector<TextHome> textHomes_;
     QWidget* client_ = nullptr;
     QWidget* stage_ = nullptr; // holds the client; the panel colour around it in full screen
     QAction* leaveFullScreen_ = nullptr; // Esc

@@ -3,10 +3,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStringList>
-#include <QTranslator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +13,8 @@
 #include "desktop/settings/mdlCommon.h"
 #include "desktop/main/frmMain.h"
 #include "desktop/platform/ScaleFit.h"
+#include "desktop/platform/Tr.h"
+#include "desktop/settings/UserPrefs.h"
 
 namespace {
 
@@ -38,16 +37,18 @@ int Run(int argc, char* argv[], bool mayRescale)
     // Ties the windows to the desktop entry, whose icon and name Wayland's task bars show.
     QGuiApplication::setDesktopFileName(QStringLiteral("vaporia"));
 
-    // Qt's own texts (file dialogs, standard buttons) in Japanese, like the rest of the program.
-    QTranslator qtJapanese;
-    if (qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtJapanese);
-
     auto shared = std::make_unique<SharedRecords>();
     shared->location = mdlSystem::SettingsLocation::ForApplication();
     shared->prefsPath = userprefs::UserPrefsPath();
     shared->prefs = userprefs::LoadUserPrefs(shared->prefsPath);
+    // The language is the pupil's choice, remembered; never the system's locale.
+    if (cmd.lang && *cmd.lang != shared->prefs.lang) {
+        shared->prefs.lang = *cmd.lang;
+        // Kept for this run even when it cannot be remembered.
+        userprefs::SaveUserPrefs(shared->prefs, shared->prefsPath);
+    }
+    platform::SetCurrentLang(shared->prefs.lang);
+    shared->program.SetLanguage(shared->prefs.lang);
     std::optional<QString> startProblem;
     if (!cmd.file.isEmpty()) startProblem = startfile::LoadStartScenario(shared->program.EditSinario(), cmd.file);
     // Building the window loads pictures (the program's icon, the menu bar's icons), and Qt
@@ -77,7 +78,7 @@ int Run(int argc, char* argv[], bool mayRescale)
     if (startProblem) {
         // Over the window, once it is up, so the teacher sees what it concerns.
         QTimer::singleShot(0, &window, [&window, text = *startProblem] {
-            QMessageBox box(QMessageBox::Warning, mdlCommon::kProgramCaption, text, QMessageBox::Ok, &window);
+            QMessageBox box(QMessageBox::Warning, mdlCommon::ProgramCaption(), text, QMessageBox::Ok, &window);
             box.exec();
         });
     }
@@ -94,11 +95,14 @@ int main(int argc, char* argv[])
         // --help and --version before QApplication, which would need a display to start.
         QStringList args;
         for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+        // The help speaks the remembered language.
+        platform::SetCurrentLang(userprefs::LoadUserPrefs(userprefs::UserPrefsPath()).lang);
         const startfile::CommandLine c = startfile::ParseCommandLine(args, true);
         if (c.action != startfile::CommandLine::Action::Run) {
             std::fputs(c.output.toLocal8Bit().constData(), stdout);
             return 0;
         }
+        if (!c.badLang.isEmpty()) std::fputs(c.badLang.toLocal8Bit().constData(), stderr);
     }
     // Qt takes its options out of the arguments it is given: a second start gets them whole.
     std::vector<QByteArray> original(argv, argv + argc);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/model/NumText.h"
+#include "desktop/platform/Tr.h"
 
 namespace platform {
 
@@ -19,11 +20,18 @@ quint16 U16(const QByteArray& data, qsizetype at)
 struct Families {
     QStringList proportionalChain, monospaceChain;
     std::optional<QString> proportional, monospace;
+    i18n::Lang lang = i18n::Lang::Ja; // the language they were resolved for
 };
 
 Families& State()
 {
     static Families families;
+    // Each language has its chains: resolved again when the language changes.
+    if (families.lang != CurrentLang()) {
+        families.lang = CurrentLang();
+        families.proportional.reset();
+        families.monospace.reset();
+    }
     return families;
 }
 
@@ -49,15 +57,35 @@ int PixelsForPoints(double points)
     return numtext::ToWholeSaturated(points * 96.0 / 72.0);
 }
 
-QStringList ProportionalChain()
+QStringList ProportionalChain(i18n::Lang lang)
 {
-    return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+    const QStringList japanese = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+    switch (lang) {
+    case i18n::Lang::Zh: // simplified forms, which the Japanese fonts draw the Japanese way or lack
+        return QStringList{QStringLiteral("Noto Sans CJK SC")} + japanese;
+    case i18n::Lang::Vi: // only Noto of the three has Vietnamese's stacked accents
+        return {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")};
+    default:
+        return japanese;
+    }
 }
 
-QStringList MonospaceChain()
+QStringList MonospaceChain(i18n::Lang lang)
 {
-    return {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")};
+    const QStringList japanese = {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")};
+    switch (lang) {
+    case i18n::Lang::Zh:
+        return QStringList{QStringLiteral("Noto Sans Mono CJK SC")} + japanese;
+    case i18n::Lang::Vi:
+        return {QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")};
+    default:
+        return japanese;
+    }
 }
+
+QStringList ProportionalChain() { return ProportionalChain(CurrentLang()); }
+
+QStringList MonospaceChain() { return MonospaceChain(CurrentLang()); }
 
 QStringList FamilyNamesOf(const QByteArray& table)
 {

@@ -6,13 +6,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/i18n/Catalogue.h"
+
 namespace platform {
 
 // Point size as pixels at 96 dpi: 20.25 → 27, 14.25 → 19, 12 → 16, 11.25 → 15, 9 → 12,
 // 6.75 → 9.
 int PixelsForPoints(double points);
 
-// The Japanese families to use, first choice first.
+// The families to use for a language, first choice first; without one, for the language in
+// force (platform::CurrentLang).
+QStringList ProportionalChain(i18n::Lang lang);
+QStringList MonospaceChain(i18n::Lang lang);
 QStringList ProportionalChain();
 QStringList MonospaceChain();
 

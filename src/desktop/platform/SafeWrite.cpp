@@ -1,5 +1,7 @@
 #include "SafeWrite.h"
 
+#include "desktop/platform/Tr.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
@@ -558,60 +560,60 @@ QString ReasonText(int error)
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return QStringLiteral("ディスクの空き容量がありません。");
+        return platform::Tr("save.reason.no_space");
     case EACCES:
     case EPERM:
-        return QStringLiteral("書き込みが許可されていません。");
+        return platform::Tr("save.reason.not_permitted");
     case EROFS:
-        return QStringLiteral("このディスクは読み取り専用です。");
+        return platform::Tr("save.reason.read_only");
     case EFBIG:
     case EOVERFLOW:
-        return QStringLiteral("ファイルが大きすぎます。");
+        return platform::Tr("save.reason.too_large");
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("保存先のフォルダーがありません。");
+        return platform::Tr("save.reason.no_folder");
     case EISDIR:
     case ENOTEMPTY:
-        return QStringLiteral("同じ名前のフォルダーがあります。");
+        return platform::Tr("save.reason.is_folder");
     case EINVAL:
-        return QStringLiteral("この名前または種類のファイルには保存できません。");
+        return platform::Tr("save.reason.bad_name");
     case ENAMETOOLONG:
-        return QStringLiteral("ファイル名が長すぎます。");
+        return platform::Tr("save.reason.name_too_long");
     case ELOOP:
-        return QStringLiteral("シンボリックリンクが多すぎるか、循環しています。");
+        return platform::Tr("save.reason.link_loop");
     case EIO:
-        return QStringLiteral("ディスクの読み書きに失敗しました。");
+        return platform::Tr("save.reason.io");
     case EAGAIN:
 #if EWOULDBLOCK != EAGAIN
     case EWOULDBLOCK:
 #endif
     case EBUSY:
     case ETXTBSY:
-        return QStringLiteral("ほかの保存またはプログラムがこのファイルを使用中です。");
+        return platform::Tr("save.reason.busy");
     case ENOLCK:
     case EDEADLK:
-        return QStringLiteral("ファイルをロックできません。");
+        return platform::Tr("save.reason.no_lock");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("開いているファイルが多すぎます。");
+        return platform::Tr("save.reason.too_many_open");
     case ENOMEM:
-        return QStringLiteral("メモリが足りません。");
+        return platform::Tr("save.reason.no_memory");
     case EMLINK:
-        return QStringLiteral("フォルダー内のファイルが多すぎます。");
+        return platform::Tr("save.reason.folder_full");
     case EXDEV:
-        return QStringLiteral("保存先が別のディスクをまたいでいます。");
+        return platform::Tr("save.reason.cross_device");
     case EEXIST:
-        return QStringLiteral("一時ファイルを作れませんでした。");
+        return platform::Tr("save.reason.no_temporary");
     case ENOTSUP:
 #if EOPNOTSUPP != ENOTSUP
     case EOPNOTSUPP:
 #endif
-        return QStringLiteral("このディスクではこの操作ができません。");
+        return platform::Tr("save.reason.unsupported");
     case ENXIO:
     case ENODEV:
-        return QStringLiteral("保存先の装置が見つかりません。");
+        return platform::Tr("save.reason.no_device");
     case kChangedMeanwhile:
-        return QStringLiteral("保存している間に、ほかの人がこのファイルを変更しました。もう一度保存してください。");
+        return platform::Tr("save.reason.changed_meanwhile");
     case ESTALE:
     case ETIMEDOUT:
     case EHOSTDOWN:
@@ -623,13 +625,13 @@ QString ReasonText(int error)
     case ECONNRESET:
     case ENOTCONN:
     case ECONNREFUSED:
-        return QStringLiteral("ネットワーク上の保存先との接続に失敗しました。");
+        return platform::Tr("save.reason.network");
     case EINTR:
-        return QStringLiteral("保存が中断されました。");
+        return platform::Tr("save.reason.interrupted");
     case EBADF:
-        return QStringLiteral("ファイルを書き込み用に開けません。");
+        return platform::Tr("save.reason.cannot_open");
     default:
-        return QStringLiteral("書き込み中にエラーが発生しました（エラー番号 %1）。").arg(error);
+        return platform::Tr("save.reason.other", {QString::number(error)});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -90,6 +91,78 @@ void GiveLineRoom(QLabel& label)
     const int top = given.top() - (height - given.height()) / 2;
     label.setGeometry(given.left(), top, given.width(), height);
     label.setAlignment((label.alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+}
+
+namespace {
+
+// Whether the control shows its whole text at its font in width × height: a label its ink,
+// with a pixel to spare on either side for antialiasing; any other control as its style
+// sizes it.
+bool Fits(QWidget& control, int width, int height)
+{
+    if (auto* label = qobject_cast<QLabel*>(&control)) {
+        const QFontMetrics fm(label->font());
+        const QMargins m = label->contentsMargins();
+        const int inner = width - m.left() - m.right() - 2 * label->margin() - std::max(0, label->indent()) - 4;
+        if (label->wordWrap()) {
+            const QRect ink = fm.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap, label->text());
+            return label->heightForWidth(width) <= height && ink.width() <= inner;
+        }
+        const QRect ink = fm.boundingRect(label->text());
+        return ink.width() + std::max(0, -ink.left()) <= inner && fm.height() <= height;
+    }
+    const QSize need = control.sizeHint();
+    return need.width() <= width && QFontMetrics(control.font()).height() <= height;
+}
+
+} // namespace
+
+void FitTextInside(QWidget& control, QRect room, int minStretch, int minPixels)
+{
+    // A pixel for the overhang of a first letter such as A or V, as bold antialiasing draws it.
+    if (auto* label = qobject_cast<QLabel*>(&control); label && label->indent() < 1
+        && (label->alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignHCenter)
+        label->setIndent(1);
+    const QRect given = control.geometry();
+    room = room.united(given);
+    auto place = [&](int width, int height) {
+        control.setGeometry(given.left(), given.top(), width, height);
+    };
+    if (Fits(control, given.width(), given.height())) return;
+    // Growing: the narrowest width that holds the text.
+    for (int width = given.width() + 1; width <= room.right() - given.left() + 1; ++width) {
+        if (Fits(control, width, given.height())) {
+            place(width, given.height());
+            return;
+        }
+    }
+    const int width = room.right() - given.left() + 1;
+    const int height = room.bottom() - given.top() + 1;
+    auto* label = qobject_cast<QLabel*>(&control);
+    // A label wraps where room has the height for a second line, and keeps the wrapping it had.
+    const bool wraps = label && (label->wordWrap() || height >= 2 * QFontMetrics(label->font()).lineSpacing());
+    const int tall = wraps ? height : given.height();
+    if (label) label->setWordWrap(wraps);
+    const auto done = [&] {
+        if (!Fits(control, width, tall)) return false;
+        place(width, wraps ? std::max(given.height(), label->heightForWidth(width)) : given.height());
+        return true;
+    };
+    if (done()) return;
+    place(width, tall);
+    QFont font = control.font();
+    const int base = font.stretch() > 0 ? font.stretch() : 100;
+    for (int stretch = base; stretch >= minStretch; stretch -= 2) {
+        font.setStretch(stretch);
+        control.setFont(font);
+        if (done()) return;
+    }
+    const int pixels = font.pixelSize();
+    for (int px = pixels - 1; px >= std::min(minPixels, pixels); --px) {
+        font.setPixelSize(px);
+        control.setFont(font);
+        if (done()) return;
+    }
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QWidget;
 class QLabel;
 class QLineEdit;
 
@@ -25,5 +26,12 @@ void KeepItemsInside(QComboBox& list);
 // Gives a one-line label the height its font needs, centred on the place it was given, and
 // centres its text there: a font with a taller line then does not cut off the bottom.
 void GiveLineRoom(QLabel& label);
+
+// Fits the text of a label, button, check box or radio button, set before, into room (its
+// place, at least as large as its present geometry, sharing its top-left corner): the
+// control first grows as far as its text needs; a label then wraps its words where room
+// has the height; then the font is condensed down to minStretch, and last made smaller down
+// to minPixels. A text that fits already leaves the control as it is.
+void FitTextInside(QWidget& control, QRect room, int minStretch = 70, int minPixels = 11);
 
 } // namespace platform

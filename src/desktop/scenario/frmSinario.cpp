@@ -21,6 +21,8 @@
 #include "desktop/platform/Fonts.h"
 #include "desktop/settings/mdlCommon.h"
 #include "desktop/platform/Accessible.h"
+#include "desktop/platform/TextFit.h"
+#include "desktop/platform/Tr.h"
 
 using mdlSinario::SinarioStep;
 
@@ -28,7 +30,6 @@ namespace {
 
 constexpr int kFontPixels = 12; // 9 pt
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 std::optional<std::int32_t> WholeOf(const QLineEdit& box) { return numtext::ParseTypedWhole(box.text().toStdString()); }
@@ -45,9 +46,9 @@ QString TrimSpaces(const QString& text)
 
 using mdlSinario::StepsInUse;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRect geometry)
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
-    auto* b = new QPushButton(Utf8(text), parent);
+    auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     // No button answers Enter: the dialog has no default button.
     b->setAutoDefault(false);
@@ -64,7 +65,7 @@ frmSinario::frmSinario(mdlSinario::SinarioData& sinario, const SystemSettings& s
       sinario_(sinario), choosePath_([](QWidget* p, FileDialogMode m) { return ChoosePathWithDialog(p, m); })
 {
     platform::InstallAccessibleInterfaces(); // its drop-downs named by their labels
-    setWindowTitle(Utf8("シナリオ作成"));
+    setWindowTitle(platform::Tr("dlg.scenario.title"));
     setFixedSize(490, 480);
     setFont(platform::ProportionalFont(kFontPixels));
     const QFont bold = platform::ProportionalFont(kFontPixels, true);
@@ -77,19 +78,20 @@ frmSinario::frmSinario(mdlSinario::SinarioData& sinario, const SystemSettings& s
     SSTabMenu = new QTabWidget(this);
     SSTabMenu->setObjectName(QStringLiteral("SSTabMenu"));
     SSTabMenu->setGeometry(8, 40, 473, 137);
-    const char* const captions[] = {"初期設定", "温度設定", "グラフ表示", "グラフ消去", "物質変更"};
+    const char* const captions[] = {"dlg.scenario.tab.init", "dlg.scenario.tab.temperature", "dlg.scenario.tab.graph",
+                                    "dlg.scenario.tab.clear", "dlg.scenario.tab.liquid"};
     QWidget* pages[5];
     for (int i = 0; i < 5; ++i) {
         pages[i] = new QWidget;
-        SSTabMenu->addTab(pages[i], Utf8(captions[i]));
+        SSTabMenu->addTab(pages[i], platform::Tr(captions[i]));
     }
     // Places are given from the tab control's corner, strip included; pages start below it.
     const int strip = SSTabMenu->tabBar()->sizeHint().height();
     auto place = [strip](QWidget* w, int x, int y, int width, int height) {
         w->setGeometry(x - 2, y - strip, width, height);
     };
-    auto label = [&](int page, const char* name, const char* text, int x, int y, bool isBold) {
-        auto* l = new QLabel(Utf8(text), pages[page]);
+    auto label = [&](int page, const char* name, std::string_view key, int x, int y, bool isBold) {
+        auto* l = new QLabel(platform::Tr(key), pages[page]);
         l->setObjectName(QString::fromLatin1(name));
         if (isBold) l->setFont(bold);
         l->adjustSize();
@@ -111,62 +113,62 @@ frmSinario::frmSinario(mdlSinario::SinarioData& sinario, const SystemSettings& s
     };
     auto addButton = [&](int page) {
         const QByteArray name = "cmdAdd" + QByteArray::number(page + 1);
-        auto* b = MakeButton(pages[page], name.constData(), "追加", QRect());
+        auto* b = MakeButton(pages[page], name.constData(), platform::Tr("dlg.scenario.add"), QRect());
         place(b, 392, 104, 65, 25);
         return b;
     };
 
     // 初期設定
-    label(0, "Label1", "物質量　（mol）", 8, 32, true);
+    label(0, "Label1", "dlg.settings.mol", 8, 32, true);
     txtMol = box("txtMol", 120, 32);
     txtMol->setText(QStringLiteral("1"));
-    label(0, "Label2", "容器の体積　(L)", 8, 56, true);
+    label(0, "Label2", "dlg.settings.container", 8, 56, true);
     txtContainer = box("txtContainer", 120, 56);
-    label(0, "Label3", "温度の単位", 8, 80, true);
-    cmbTempUnit = list("cmbTempUnit", 80, {Utf8("℃"), Utf8("Ｋ")});
-    label(0, "Label4", "圧力の単位", 8, 104, true);
+    label(0, "Label3", "dlg.settings.temperature_unit", 8, 80, true);
+    cmbTempUnit = list("cmbTempUnit", 80, {platform::Tr("unit.celsius"), platform::Tr("unit.kelvin_wide")});
+    label(0, "Label4", "dlg.settings.pressure_unit", 8, 104, true);
     cmbPressUnit = list("cmbPressUnit", 104, {QStringLiteral("mmHg"), QStringLiteral("atm"), QStringLiteral("hPa")});
-    label(0, "Label5", "グラフの温度範囲", 208, 32, true);
+    label(0, "Label5", "dlg.settings.temperature_range", 208, 32, true);
     txtGrphWMin = box("txtGrphWMin", 320, 32);
-    label(0, "Label7", "～", 384, 32, false);
+    label(0, "Label7", "dlg.settings.range_to", 384, 32, false);
     txtGrphWMax = box("txtGrphWMax", 408, 32);
-    label(0, "Label6", "グラフの圧力範囲", 208, 56, true);
+    label(0, "Label6", "dlg.settings.pressure_range", 208, 56, true);
     txtPressWMin = box("txtPressWMin", 320, 56);
-    label(0, "Label8", "～", 384, 56, false);
+    label(0, "Label8", "dlg.settings.range_to", 384, 56, false);
     txtPressWMax = box("txtPressWMax", 408, 56);
     cmdAdd1 = addButton(0);
 
     // 温度設定
-    label(1, "Label9", "温度を", 24, 48, false);
+    label(1, "Label9", "dlg.scenario.temperature_before", 24, 48, false);
     txtTemp = new QLineEdit(pages[1]);
     txtTemp->setObjectName(QStringLiteral("txtTemp"));
     txtTemp->setFont(platform::ProportionalFont(platform::PixelsForPoints(11.25), true));
     place(txtTemp, 64, 40, 49, 26);
-    label(1, "Label10", "に設定します。", 120, 48, false);
-    chkAddTemp = new QCheckBox(Utf8("1度ずつ変化する。"), pages[1]);
+    label(1, "Label10", "dlg.scenario.temperature_after", 120, 48, false);
+    chkAddTemp = new QCheckBox(platform::Tr("dlg.scenario.ramp"), pages[1]);
     chkAddTemp->setObjectName(QStringLiteral("chkAddTemp"));
     chkAddTemp->adjustSize();
     place(chkAddTemp, 24, 80, chkAddTemp->width(), 20);
     cmdAdd2 = addButton(1);
 
     // グラフ表示
-    OptGrphOn = new QRadioButton(Utf8("グラフ表示"), pages[2]);
+    OptGrphOn = new QRadioButton(platform::Tr("dlg.scenario.graph_on"), pages[2]);
     OptGrphOn->setObjectName(QStringLiteral("OptGrphOn"));
     OptGrphOn->setChecked(true);
     OptGrphOn->adjustSize();
     place(OptGrphOn, 32, 40, OptGrphOn->width(), 20);
-    optGrphOff = new QRadioButton(Utf8("グラフ非表示"), pages[2]);
+    optGrphOff = new QRadioButton(platform::Tr("dlg.scenario.graph_off"), pages[2]);
     optGrphOff->setObjectName(QStringLiteral("optGrphOff"));
     optGrphOff->adjustSize();
     place(optGrphOff, 32, 64, optGrphOff->width(), 20);
     cmdAdd3 = addButton(2);
 
     // グラフ消去
-    label(3, "Label11", "描画されているグラフを消去します。", 24, 48, false);
+    label(3, "Label11", "dlg.scenario.clear", 24, 48, false);
     cmdAdd4 = addButton(3);
 
     // 物質変更
-    label(4, "Label12", "物質を変更します。", 16, 40, false);
+    label(4, "Label12", "dlg.scenario.change_liquid", 16, 40, false);
     cmbBussitu = new QComboBox(pages[4]);
     cmbBussitu->setObjectName(QStringLiteral("cmbBussitu"));
     cmbBussitu->setEditable(true);
@@ -174,7 +176,7 @@ frmSinario::frmSinario(mdlSinario::SinarioData& sinario, const SystemSettings& s
     // into one.
     cmbBussitu->setInsertPolicy(QComboBox::NoInsert);
     cmbBussitu->setCompleter(nullptr);
-    cmbBussitu->addItems({Utf8("水"), Utf8("エタノール"), Utf8("ジエチルエーテル")});
+    cmbBussitu->addItems({platform::Tr("liquid.water"), platform::Tr("liquid.ethanol"), platform::Tr("liquid.ether")});
     place(cmbBussitu, 56, 72, 209, 22);
     // Typed text stays typed: the box would otherwise take an item whose text it spells
     // when it loses the focus, and the step would record that item instead of -1.
@@ -183,30 +185,32 @@ frmSinario::frmSinario(mdlSinario::SinarioData& sinario, const SystemSettings& s
     connect(cmbBussitu, &QComboBox::activated, this, [this] { bussituTyped_ = false; });
     cmdAdd5 = addButton(4);
 
-    cmdDel = MakeButton(this, "cmdDel", "削除", QRect(400, 184, 65, 17));
+    cmdDel = MakeButton(this, "cmdDel", platform::Tr("dlg.scenario.delete"), QRect(400, 184, 65, 17));
     listSinario = new QListWidget(this);
     listSinario->setObjectName(QStringLiteral("listSinario"));
     listSinario->setGeometry(8, 200, 473, 232);
     listSinario->setSelectionMode(QAbstractItemView::SingleSelection);
     listSinario->setFont(platform::MonospaceFont(kFontPixels));
-    cmdLoad = MakeButton(this, "cmdLoad", "読込", QRect(8, 448, 73, 25));
-    cmdSave = MakeButton(this, "cmdSave", "保存", QRect(96, 448, 73, 25));
-    cmdClose = MakeButton(this, "cmdClose", "閉じる", QRect(416, 448, 65, 25));
+    cmdLoad = MakeButton(this, "cmdLoad", platform::Tr("dlg.scenario.load"), QRect(8, 448, 73, 25));
+    cmdSave = MakeButton(this, "cmdSave", platform::Tr("dlg.scenario.save"), QRect(96, 448, 73, 25));
+    cmdClose = MakeButton(this, "cmdClose", platform::Tr("button.close"), QRect(416, 448, 65, 25));
+
+    if (platform::CurrentLang() != i18n::Lang::Ja) FitTexts();
 
     // Names a screen reader speaks: the label each box or list stands beside.
-    txtTTl->setAccessibleName(Utf8("シナリオのタイトル"));
-    SSTabMenu->tabBar()->setAccessibleName(Utf8("追加するステップの種類"));
-    txtMol->setAccessibleName(Utf8("物質量　（mol）"));
-    txtContainer->setAccessibleName(Utf8("容器の体積　(L)"));
-    cmbTempUnit->setAccessibleName(Utf8("温度の単位"));
-    cmbPressUnit->setAccessibleName(Utf8("圧力の単位"));
-    txtGrphWMin->setAccessibleName(Utf8("グラフの温度範囲（下限）"));
-    txtGrphWMax->setAccessibleName(Utf8("グラフの温度範囲（上限）"));
-    txtPressWMin->setAccessibleName(Utf8("グラフの圧力範囲（下限）"));
-    txtPressWMax->setAccessibleName(Utf8("グラフの圧力範囲（上限）"));
-    txtTemp->setAccessibleName(Utf8("設定する温度"));
-    cmbBussitu->setAccessibleName(Utf8("変更後の物質"));
-    listSinario->setAccessibleName(Utf8("シナリオのステップ"));
+    txtTTl->setAccessibleName(platform::Tr("dlg.scenario.title_box"));
+    SSTabMenu->tabBar()->setAccessibleName(platform::Tr("dlg.scenario.tabs"));
+    txtMol->setAccessibleName(platform::Tr("dlg.settings.mol"));
+    txtContainer->setAccessibleName(platform::Tr("dlg.settings.container"));
+    cmbTempUnit->setAccessibleName(platform::Tr("dlg.settings.temperature_unit"));
+    cmbPressUnit->setAccessibleName(platform::Tr("dlg.settings.pressure_unit"));
+    txtGrphWMin->setAccessibleName(platform::Tr("dlg.settings.temperature_min"));
+    txtGrphWMax->setAccessibleName(platform::Tr("dlg.settings.temperature_max"));
+    txtPressWMin->setAccessibleName(platform::Tr("dlg.settings.pressure_min"));
+    txtPressWMax->setAccessibleName(platform::Tr("dlg.settings.pressure_max"));
+    txtTemp->setAccessibleName(platform::Tr("dlg.scenario.temperature"));
+    cmbBussitu->setAccessibleName(platform::Tr("dlg.scenario.liquid"));
+    listSinario->setAccessibleName(platform::Tr("dlg.scenario.steps"));
 
     QWidget* const tabOrder[] = {txtTTl, txtMol, txtContainer, cmbTempUnit, cmbPressUnit,
                                  txtGrphWMin, txtGrphWMax, txtPressWMin, txtPressWMax, txtTemp,
@@ -227,6 +231,35 @@ frmSinario::frmSinario(mdlSinario::SinarioData& sinario, const SystemSettings& s
     connect(cmdClose, &QPushButton::clicked, this, &frmSinario::cmdClose_Click);
 
     Form_Load(settings);
+}
+
+// Laid out for Japanese; a longer language's texts take the room beside them, and the
+// temperature step's sentence flows around its box.
+void frmSinario::FitTexts()
+{
+    const int pageRight = SSTabMenu->width() - 8;
+    const auto label = [this](const char* name) { return findChild<QLabel*>(QString::fromLatin1(name)); };
+    const auto fitUpTo = [](QWidget* w, int right) {
+        platform::FitTextInside(*w, QRect(w->pos(), QSize(std::max(w->width(), right - w->x()), w->height())));
+    };
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) fitUpTo(label(name), txtMol->x() - 4);
+    for (const char* name : {"Label5", "Label6"}) fitUpTo(label(name), txtGrphWMin->x() - 4);
+    QLabel* before = label("Label9");
+    QLabel* after = label("Label10");
+    fitUpTo(before, pageRight - txtTemp->width() - 80);
+    if (before->geometry().right() + 4 > txtTemp->x()) {
+        const int shift = before->geometry().right() + 6 - txtTemp->x();
+        txtTemp->move(txtTemp->x() + shift, txtTemp->y());
+        after->move(after->x() + shift, after->y());
+    }
+    fitUpTo(after, pageRight);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkAddTemp, OptGrphOn, optGrphOff, label("Label11"), label("Label12")})
+        fitUpTo(w, pageRight);
+    for (QPushButton* b : {cmdAdd1, cmdAdd2, cmdAdd3, cmdAdd4, cmdAdd5}) fitUpTo(b, pageRight + 4);
+    fitUpTo(cmdDel, width() - 8);
+    fitUpTo(cmdLoad, cmdSave->x() - 6);
+    fitUpTo(cmdSave, cmdClose->x() - 6);
+    fitUpTo(cmdClose, width() - 4);
 }
 
 void frmSinario::Form_Load(const SystemSettings& settings)
@@ -258,18 +291,18 @@ QFileDialog::Options frmSinario::SaveDialogOptions()
 
 QString frmSinario::ChoosePathWithDialog(QWidget* parent, FileDialogMode mode, const QString& folder)
 {
-    const QString filter = Utf8("シナリオデータ(*.so1)");
+    const QString filter = platform::Tr("file.so1_filter");
     if (mode == FileDialogMode::Open)
-        return QFileDialog::getOpenFileName(parent, Utf8("シナリオデータを読み込む"), folder, filter);
+        return QFileDialog::getOpenFileName(parent, platform::Tr("dlg.scenario.open_title"), folder, filter);
     // Asks before replacing an existing file: saving over a colleague's lesson by a slip of
     // the mouse would lose it for good.
-    return QFileDialog::getSaveFileName(parent, Utf8("シナリオデータを保存する"), folder, filter,
+    return QFileDialog::getSaveFileName(parent, platform::Tr("dlg.scenario.save_title"), folder, filter,
                                         nullptr, SaveDialogOptions());
 }
 
 QString frmSinario::DescribeStep(const SinarioStep& step, std::int32_t temperatureUnit)
 {
-    return Text(mdlSinario::DescribeStep(step, temperatureUnit));
+    return Text(mdlSinario::DescribeStep(step, temperatureUnit, platform::CurrentLang()));
 }
 
 int frmSinario::SelectedRow() const
@@ -313,7 +346,7 @@ void frmSinario::cmdAdd1_Click()
         {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]});
     if (!init.step) {
         if (!init.fault.empty() && showMessage)
-            showMessage(this, mdlCommon::kProgramCaption, QString::fromStdString(init.fault));
+            showMessage(this, mdlCommon::ProgramCaption(), QString::fromStdString(init.fault));
         boxes[init.unreadBox]->setFocus();
         return;
     }
@@ -368,7 +401,7 @@ void frmSinario::cmdLoad_Click()
     QString reason;
     if (!mdlSinario::ReadSinarioFile(sinario_, path, &reason)) {
         // The steps being edited stay as they were.
-        if (showMessage) showMessage(this, mdlCommon::kProgramCaption, reason);
+        if (showMessage) showMessage(this, mdlCommon::ProgramCaption(), reason);
         return;
     }
     loaded_ = true;
@@ -385,15 +418,13 @@ void frmSinario::cmdSave_Click()
     const QString path = mdlSinario::WithScenarioExtension(chosen);
     const QString shown = QDir::toNativeSeparators(path);
     if (path != chosen && QFileInfo::exists(path) && askYesNo
-        && !askYesNo(this, mdlCommon::kProgramCaption,
-                     QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(shown)))
+        && !askYesNo(this, mdlCommon::ProgramCaption(),
+                     platform::Tr("dlg.scenario.overwrite", {shown})))
         return;
     QString reason;
     if (!mdlSinario::WriteSinarioFile(sinario_, path, &reason) && showMessage) {
-        showMessage(this, mdlCommon::kProgramCaption,
-                    QStringLiteral("シナリオを保存できませんでした。%1\n\nファイル: %2\n\n"
-                                   "別の場所か別の名前で保存してください。")
-                        .arg(reason, shown));
+        showMessage(this, mdlCommon::ProgramCaption(),
+                    platform::Tr("dlg.scenario.save_failed", {reason, shown}));
     }
 }
 

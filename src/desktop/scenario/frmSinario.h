@@ -95,6 +95,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void FitTexts();
     void Form_Load(const SystemSettings& settings);
     int SelectedRow() const;
     void AddStep(const mdlSinario::SinarioStep& step);

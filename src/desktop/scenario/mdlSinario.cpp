@@ -12,6 +12,7 @@
 
 #include "desktop/platform/ReadFile.h"
 #include "desktop/platform/SafeWrite.h"
+#include "desktop/platform/Tr.h"
 
 namespace mdlSinario {
 
@@ -20,7 +21,7 @@ namespace {
 // A file this much larger than a record is no scenario a teacher made; it is left alone.
 constexpr qint64 kMaxKeptTail = 64 * 1024 * 1024;
 
-QString ReadFailureText() { return QStringLiteral("元のファイルを読み込めません。"); }
+QString ReadFailureText() { return platform::Tr("msg.scenario_original_unreadable"); }
 
 void SetError(QString* error, const QString& text)
 {
@@ -97,14 +98,14 @@ bool ReadSinarioFile(SinarioData& d, const QString& path, QString* error)
     const QString shown = QDir::toNativeSeparators(path);
     switch (got.status) {
     case readfile::Status::Absent:
-        SetError(error, QStringLiteral("「%1」が見つかりません。").arg(shown));
+        SetError(error, platform::Tr("msg.scenario_missing", {shown}));
         return false;
     case readfile::Status::NotAFile:
         // A pipe or device under this name could block or never end.
-        SetError(error, QStringLiteral("「%1」はシナリオファイルではありません（フォルダーや特殊なファイルです）。").arg(shown));
+        SetError(error, platform::Tr("msg.scenario_not_file", {shown}));
         return false;
     case readfile::Status::Unreadable:
-        SetError(error, QStringLiteral("「%1」を読み込めません。\n%2").arg(shown, safewrite::ReasonText(got.error)));
+        SetError(error, platform::Tr("msg.scenario_unreadable", {shown, safewrite::ReasonText(got.error)}));
         return false;
     case readfile::Status::Read:
         break;

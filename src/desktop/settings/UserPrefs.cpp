@@ -7,6 +7,7 @@
 #include "core/settings/ProfileFile.h"
 #include "desktop/platform/ReadFile.h"
 #include "desktop/platform/SafeWrite.h"
+#include "desktop/platform/Tr.h"
 
 #include <cerrno>
 
@@ -54,6 +55,7 @@ UserPrefs ParseUserPrefs(std::string_view text)
     p.markers = profile::ReadString(text, kSection, "markers", "", 16) == "1";
     const std::string folder = profile::ReadString(text, kSection, "saveFolder", "", kMaxFolderBytes + 1);
     if (StorableFolder(folder)) p.saveFolder = folder;
+    p.lang = i18n::FromCode(profile::ReadString(text, kSection, "lang", "", 16)).value_or(i18n::Lang::Ja);
     return p;
 }
 
@@ -63,6 +65,7 @@ std::string FormatUserPrefs(const UserPrefs& prefs)
     std::string text = "[vaporia]\nzoom=" + std::to_string(zoom) + "\ndataBook=" + (prefs.dataBook ? "1" : "0")
                        + "\nlegend=" + (prefs.legend ? "1" : "0") + "\nmarkers=" + (prefs.markers ? "1" : "0") + "\n";
     if (StorableFolder(prefs.saveFolder)) text += "saveFolder=" + prefs.saveFolder + "\n";
+    text += "lang=" + std::string(i18n::Code(prefs.lang)) + "\n";
     return text;
 }
 
@@ -83,11 +86,11 @@ QString CheckReplaceable(const QString& path)
     case readfile::Status::NotAFile:
         return safewrite::ReasonText(got.error);
     case readfile::Status::Unreadable:
-        return QStringLiteral("今の設定ファイルを読み込めません。");
+        return platform::Tr("msg.settings_unreadable");
     case readfile::Status::Read:
         break;
     }
-    if (!got.whole) return QStringLiteral("設定ファイルが大きすぎます（%1 バイトまで）。").arg(kMaxBytes);
+    if (!got.whole) return platform::Tr("msg.settings_too_large", {QString::number(kMaxBytes)});
     return {};
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The user's own choices of the main window (zoom, which table of values), kept per user
-// in a small file of their own. CONFIG.INI is the school's file and never holds them.
+// The user's own choices of the main window (zoom, which table of values, the language),
+// kept per user in a small file of their own. CONFIG.INI is the school's file and never
+// holds them.
 #include <QString>
 
 #include <string>
 #include <string_view>
+
+#include "core/i18n/Catalogue.h"
 
 namespace userprefs {
 
@@ -14,6 +17,7 @@ struct UserPrefs {
     bool legend = false;   // the legend shown over the graph
     bool markers = false;  // the colour-vision choice of markers
     std::string saveFolder; // UTF-8; where the save dialogs open; empty: the platform's choice
+    i18n::Lang lang = i18n::Lang::Ja; // the pupil's language; an unknown code reads as Japanese
 };
 
 // $XDG_CONFIG_HOME/vaporia when that is an absolute path, else ~/.config/vaporia. A relative

@@ -11,6 +11,8 @@
 #include "desktop/platform/Fonts.h"
 #include "desktop/settings/mdlCommon.h"
 #include "desktop/platform/Accessible.h"
+#include "desktop/platform/TextFit.h"
+#include "desktop/platform/Tr.h"
 
 namespace {
 
@@ -34,15 +36,16 @@ frmSystem::frmSystem(SystemSettings& settings, const mdlSystem::SettingsLocation
       settings_(settings), location_(location)
 {
     platform::InstallAccessibleInterfaces(); // its drop-downs named by their labels
-    setWindowTitle(QStringLiteral("物質量"));
+    setWindowTitle(platform::Tr("dlg.settings.title"));
     setFixedSize(289, 244);
     setFont(platform::ProportionalFont(kFontPixels));
     const QFont bold = platform::ProportionalFont(kFontPixels, true);
 
-    const char* const labels[] = {"物質量　（mol）", "容器の体積　(L)", "温度の単位",
-                                  "圧力の単位", "グラフの温度範囲", "グラフの圧力範囲"};
+    const QString labels[] = {platform::Tr("dlg.settings.mol"), platform::Tr("dlg.settings.container"),
+                              platform::Tr("dlg.settings.temperature_unit"), platform::Tr("dlg.settings.pressure_unit"),
+                              platform::Tr("dlg.settings.temperature_range"), platform::Tr("dlg.settings.pressure_range")};
     for (int row = 0; row < 6; ++row) {
-        auto* label = new QLabel(QString::fromUtf8(labels[row]), this);
+        auto* label = new QLabel(labels[row], this);
         label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
         label->setFont(bold);
         label->setGeometry(kLabelLeft, RowY(row), kColumn1 - kLabelLeft - 4, kRowHeight);
@@ -61,13 +64,13 @@ frmSystem::frmSystem(SystemSettings& settings, const mdlSystem::SettingsLocation
         return combo;
     };
     auto tilde = [this](const char* name, int row) {
-        auto* label = new QLabel(QStringLiteral("～"), this);
+        auto* label = new QLabel(platform::Tr("dlg.settings.range_to"), this);
         label->setObjectName(QString::fromLatin1(name));
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(kColumn1 + kBoxWidth, RowY(row), kColumn2 - kColumn1 - kBoxWidth, kRowHeight);
     };
-    auto button = [this](const char* name, const char* text, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(text), this);
+    auto button = [this](const char* name, const QString& text, int x) {
+        auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         // Neither button answers Enter: the dialog has no default button.
         b->setAutoDefault(false);
@@ -78,7 +81,7 @@ frmSystem::frmSystem(SystemSettings& settings, const mdlSystem::SettingsLocation
 
     txtMol = box("txtMol", kColumn1, 0);
     txtContainer = box("txtContainer", kColumn1, 1);
-    cmbTempUnit = list("cmbTempUnit", 2, {QStringLiteral("℃"), QStringLiteral("Ｋ")});
+    cmbTempUnit = list("cmbTempUnit", 2, {platform::Tr("unit.celsius"), platform::Tr("unit.kelvin_wide")});
     cmbPressUnit = list("cmbPressUnit", 3, {QStringLiteral("mmHg"), QStringLiteral("atm"), QStringLiteral("hPa")});
     txtGrphWMin = box("txtGrphWMin", kColumn1, 4);
     tilde("Label7", 4);
@@ -86,17 +89,23 @@ frmSystem::frmSystem(SystemSettings& settings, const mdlSystem::SettingsLocation
     txtPressWMin = box("txtPressWMin", kColumn1, 5);
     tilde("Label8", 5);
     txtPressWMax = box("txtPressWMax", kColumn2, 5);
-    cmdDefault = button("cmdDefault", "初期値", 40);
-    cmdClose = button("cmdClose", "閉じる", 160);
+    cmdDefault = button("cmdDefault", platform::Tr("dlg.settings.defaults"), 40);
+    cmdClose = button("cmdClose", platform::Tr("button.close"), 160);
     // Names a screen reader speaks: the label each box or list stands beside.
-    txtMol->setAccessibleName(QString::fromUtf8(labels[0]));
-    txtContainer->setAccessibleName(QString::fromUtf8(labels[1]));
-    cmbTempUnit->setAccessibleName(QString::fromUtf8(labels[2]));
-    cmbPressUnit->setAccessibleName(QString::fromUtf8(labels[3]));
-    txtGrphWMin->setAccessibleName(QStringLiteral("グラフの温度範囲（下限）"));
-    txtGrphWMax->setAccessibleName(QStringLiteral("グラフの温度範囲（上限）"));
-    txtPressWMin->setAccessibleName(QStringLiteral("グラフの圧力範囲（下限）"));
-    txtPressWMax->setAccessibleName(QStringLiteral("グラフの圧力範囲（上限）"));
+    txtMol->setAccessibleName(labels[0]);
+    txtContainer->setAccessibleName(labels[1]);
+    cmbTempUnit->setAccessibleName(labels[2]);
+    cmbPressUnit->setAccessibleName(labels[3]);
+    txtGrphWMin->setAccessibleName(platform::Tr("dlg.settings.temperature_min"));
+    txtGrphWMax->setAccessibleName(platform::Tr("dlg.settings.temperature_max"));
+    txtPressWMin->setAccessibleName(platform::Tr("dlg.settings.pressure_min"));
+    txtPressWMax->setAccessibleName(platform::Tr("dlg.settings.pressure_max"));
+
+    // Longer languages: each text keeps its place, in a narrower or smaller letter.
+    if (platform::CurrentLang() != i18n::Lang::Ja) {
+        for (QWidget* w : findChildren<QWidget*>())
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w)) platform::FitTextInside(*w, w->geometry());
+    }
 
     QWidget::setTabOrder(txtMol, txtContainer);
     QWidget::setTabOrder(txtContainer, cmbTempUnit);
@@ -161,7 +170,7 @@ void frmSystem::cmdClose_Click()
         while (!(taken.faults & (1u << first))) ++first;
         QLineEdit* box = faultBoxes[first];
         box->setStyleSheet(QStringLiteral("background: rgb(255, 214, 214);"));
-        if (showMessage) showMessage(this, mdlCommon::kProgramCaption, QString::fromStdString(mdlSystem::FaultText(taken.faults)));
+        if (showMessage) showMessage(this, mdlCommon::ProgramCaption(), QString::fromStdString(mdlSystem::FaultText(taken.faults, platform::CurrentLang())));
         box->setFocus();
         box->selectAll();
         return;
@@ -171,9 +180,8 @@ void frmSystem::cmdClose_Click()
     // and the next activation of the main window reloads it.
     QString reason;
     if (!mdlSystem::SaveSystemSettings(settings_, location_, &reason) && showMessage) {
-        showMessage(this, mdlCommon::kProgramCaption,
-                    QStringLiteral("設定を保存できませんでした。%1\n\nファイル: %2\n\n設定は変更前のままです。")
-                        .arg(reason, QDir::toNativeSeparators(location_.Path())));
+        showMessage(this, mdlCommon::ProgramCaption(),
+                    platform::Tr("dlg.settings.save_failed", {reason, QDir::toNativeSeparators(location_.Path())}));
     }
     accept();
 }

@@ -1,5 +1,7 @@
 #include "desktop/settings/mdlCommon.h"
 
+#include "desktop/platform/Tr.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +12,8 @@
 #include "core/model/NumText.h"
 
 namespace mdlCommon {
+
+QString ProgramCaption() { return platform::Tr("app.name"); }
 
 namespace {
 

@@ -21,7 +21,7 @@ namespace mdlCommon {
 void LimitInputLength(QWidget* control, int maxLength);
 
 // The program's name as its main window's caption shows it: the title of its message boxes.
-inline const QString kProgramCaption = QStringLiteral("蒸気圧曲線");
+QString ProgramCaption();
 
 // A warning with an OK button, and a question answered Yes or No (No by default), modal
 // over parent. The dialogs hold them as replaceable functions, so tests can answer.

@@ -14,6 +14,7 @@
 #include "core/model/NumText.h"
 #include "desktop/platform/ReadFile.h"
 #include "desktop/platform/SafeWrite.h"
+#include "desktop/platform/Tr.h"
 
 namespace mdlSystem {
 
@@ -137,10 +138,10 @@ bool SaveSystemSettings(const SystemSettings& s, const SettingsLocation& where, 
         SetError(error, safewrite::ReasonText(EINVAL));
         return false;
     case ReadResult::Unreadable:
-        SetError(error, QStringLiteral("今の設定ファイルを読み込めません。"));
+        SetError(error, platform::Tr("msg.settings_unreadable"));
         return false;
     case ReadResult::TooLarge:
-        SetError(error, QStringLiteral("設定ファイルが大きすぎます（%1 バイトまで）。").arg(kMaxFileBytes));
+        SetError(error, platform::Tr("msg.settings_too_large", {QString::number(kMaxFileBytes)}));
         return false;
     }
     text = SaveSystemSettingsToText(s, std::move(text));

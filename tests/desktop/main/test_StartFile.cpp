@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <optional>
 #include <sys/stat.h>
 
 #include "desktop/main/StartFile.h"
@@ -52,6 +53,39 @@ TEST(StartFile, CommandLineAnswersHelpAndVersionAndTakesOneFile)
     EXPECT_EQ(startfile::ParseCommandLine({exe, QStringLiteral("--version")}, true).output,
               QStringLiteral("vaporia 9.8.7\n"));
     EXPECT_FALSE(startfile::ParseCommandLine({exe, QStringLiteral("--bogus")}, false).output.isEmpty());
+}
+
+TEST(StartFile, LangNamesALanguageOrIsToldOfAndTheProgramStillStarts)
+{
+    const QString exe = QStringLiteral("/usr/bin/vaporia");
+    struct Case {
+        QStringList args;
+        std::optional<i18n::Lang> lang;
+    };
+    const Case cases[] = {
+        {{exe, QStringLiteral("--lang"), QStringLiteral("en")}, i18n::Lang::En},
+        {{exe, QStringLiteral("--lang=vi"), QStringLiteral("a.so1")}, i18n::Lang::Vi},
+        {{exe, QStringLiteral("-lang"), QStringLiteral("zh-CN")}, i18n::Lang::Zh},
+        {{exe, QStringLiteral("--lang"), QStringLiteral("ja")}, i18n::Lang::Ja},
+        {{exe, QStringLiteral("--lang"), QStringLiteral("klingon")}, std::nullopt},
+        {{exe, QStringLiteral("--lang"), QString()}, std::nullopt},
+        {{exe, QStringLiteral("--lang"), QStringLiteral("en\n\x1b[2Jzz") + QString(500, QChar(u'x'))}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (const bool qtOptions : {true, false}) {
+            const CommandLine got = startfile::ParseCommandLine(c.args, qtOptions);
+            const std::string where = c.args.join(' ').left(60).toStdString();
+            EXPECT_EQ(got.action, CommandLine::Action::Run) << where;
+            EXPECT_EQ(got.lang, c.lang) << where;
+            // A bad code is told on one line of sane length, in the catalogue's words.
+            EXPECT_EQ(got.badLang.isEmpty(), c.lang.has_value()) << where;
+            EXPECT_EQ(got.badLang.count(QLatin1Char('\n')), c.lang ? 0 : 1) << where;
+            EXPECT_LT(got.badLang.size(), 300) << where;
+            EXPECT_FALSE(got.badLang.contains(QChar(0x1b))) << where;
+        }
+    }
+    EXPECT_TRUE(startfile::ParseCommandLine({exe, QStringLiteral("--lang"), QStringLiteral("xx")}, false)
+                    .badLang.contains(QStringLiteral("「xx」")));
 }
 
 TEST(StartFile, ScenarioOpensOrTheTeacherIsToldWhyAndGetsTheEmptyOne)

@@ -21,9 +21,11 @@
 
 #include "desktop/about/frmAbout.h"
 #include "assets/assets.h"
+#include "desktop/main/frmKeys.h"
 #include "desktop/main/frmMain.h"
 #include "desktop/platform/Fonts.h"
 #include "desktop/platform/TickTimer.h"
+#include "desktop/platform/Tr.h"
 #include "desktop/scenario/frmSinario.h"
 #include "desktop/settings/frmSystem.h"
 #include "desktop/settings/mdlSystem.h"
@@ -249,3 +251,166 @@ INSTANTIATE_TEST_SUITE_P(EachFontOfTheChain, TextFit,
                          [](const auto& info) {
                              return std::string(info.param.proportional[0] == 'I' ? "IPAPGothic" : "NotoSansCJK");
                          });
+
+// ---- Each language, in the fonts of its own chain ----------------------------------------
+
+namespace {
+
+// The controls that share their place with another, as laid out for Japanese: the red
+// titles lie on their shadows. Any other pair that meets is text run into a neighbour.
+std::vector<std::pair<std::string, std::string>> Overlaps(QWidget* parent)
+{
+    std::vector<QWidget*> shown;
+    for (QWidget* w : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(parent) && (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)
+                                       || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)))
+            shown.push_back(w);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    // Named by their place among the children, the same in every language.
+    const QObjectList& children = parent->children();
+    const auto name = [&children](QWidget* w) {
+        return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + QString::number(children.indexOf(w));
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry())) pairs.push_back({name(shown[i]).toStdString(), name(shown[j]).toStdString()});
+    return pairs;
+}
+
+// What make gives for the Japanese layout in the fonts of lang's chains.
+template <class Make>
+auto InJapanese(i18n::Lang lang, Make make)
+{
+    platform::UseFontChains(platform::ProportionalChain(lang), platform::MonospaceChain(lang));
+    platform::SetCurrentLang(i18n::Lang::Ja);
+    auto made = make();
+    platform::SetCurrentLang(lang);
+    platform::UseFontChains({}, {});
+    return made;
+}
+
+class TextFitInLanguage : public ::testing::TestWithParam<i18n::Lang> {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        InitVaporiaAssets();
+        ASSERT_TRUE(dir.isValid());
+        platform::UseFontChains({}, {});
+        platform::SetCurrentLang(GetParam());
+    }
+    void TearDown() override { platform::SetCurrentLang(i18n::Lang::Ja); }
+};
+
+} // namespace
+
+TEST_P(TextFitInLanguage, MainWindowAtEveryZoomAndFullScreen)
+{
+    // The overlaps of the Japanese layout in the same fonts, which every language may keep.
+    const auto overlaps = [this] {
+        SharedRecords shared;
+        shared.location = {dir.path(), QString()};
+        shared.program.SetLanguage(platform::CurrentLang());
+        frmMain w(shared, [] { return 43200.25f; });
+        w.lblDataBook->show();
+        w.lblStep->setText(QString::fromStdString(i18n::Format(platform::CurrentLang(), "playback.end", {"50", "50"})));
+        w.lblStep->show();
+        return Overlaps(w.ClientArea());
+    };
+    EXPECT_EQ(overlaps(), InJapanese(GetParam(), overlaps));
+    SharedRecords shared;
+    shared.location = {dir.path(), QString()};
+    shared.program.SetLanguage(GetParam());
+    frmMain w(shared, [] { return 43200.25f; });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer().Stop();
+    w.lblDataBook->show();
+    w.lblStep->setText(QString::fromStdString(i18n::Format(GetParam(), "playback.end", {"50", "50"})));
+    w.lblStep->show();
+    for (const int zoom : {100, 150, 200}) {
+        SCOPED_TRACE(zoom);
+        w.SetViewZoom(zoom);
+        ExpectEverythingShownFits(&w);
+    }
+    w.SetFullScreenView(true);
+    ExpectEverythingShownFits(&w);
+    w.SetFullScreenView(false);
+}
+
+TEST_P(TextFitInLanguage, ChosenWhileZoomedAndFullScreen)
+{
+    platform::SetCurrentLang(i18n::Lang::Ja);
+    SharedRecords shared;
+    shared.location = {dir.path(), QString()};
+    frmMain w(shared, [] { return 43200.25f; });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer().Stop();
+    w.SetViewZoom(200);
+    w.SetLanguage(GetParam());
+    ExpectEverythingShownFits(&w);
+    w.SetFullScreenView(true);
+    w.SetLanguage(i18n::Lang::Ja);
+    w.SetLanguage(GetParam());
+    ExpectEverythingShownFits(&w);
+    w.SetFullScreenView(false);
+    w.SetViewZoom(100);
+    ExpectEverythingShownFits(&w);
+}
+
+TEST_P(TextFitInLanguage, SettingsDialog)
+{
+    SystemSettings settings;
+    mdlSystem::InitSystemSettings(settings);
+    frmSystem dlg(settings, {dir.path(), QString()});
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ExpectEverythingShownFits(&dlg);
+    EXPECT_EQ(Overlaps(&dlg), InJapanese(GetParam(), [&] { return Overlaps(frmSystem(settings, {dir.path(), QString()}).window()); }));
+}
+
+TEST_P(TextFitInLanguage, ScenarioEditor)
+{
+    SystemSettings settings;
+    mdlSystem::InitSystemSettings(settings);
+    mdlSinario::SinarioData sinario;
+    frmSinario dlg(sinario, settings);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (int tab = 0; tab < dlg.SSTabMenu->count(); ++tab) {
+        dlg.SSTabMenu->setCurrentIndex(tab);
+        ExpectEverythingShownFits(&dlg);
+        EXPECT_TRUE(Overlaps(dlg.SSTabMenu->currentWidget()).empty()) << tab;
+    }
+    EXPECT_EQ(Overlaps(&dlg), InJapanese(GetParam(), [&] {
+                  frmSinario japanese(sinario, settings);
+                  return Overlaps(&japanese);
+              }));
+}
+
+TEST_P(TextFitInLanguage, AboutBox)
+{
+    about::frmAbout dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ExpectEverythingShownFits(&dlg);
+    EXPECT_EQ(Overlaps(&dlg), InJapanese(GetParam(), [] {
+                  about::frmAbout japanese;
+                  return Overlaps(&japanese);
+              }));
+}
+
+TEST_P(TextFitInLanguage, KeysDialog)
+{
+    app::Program program;
+    program.SetLanguage(GetParam());
+    frmKeys dlg(program.KeyHelp(), nullptr);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ExpectEverythingShownFits(&dlg);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, TextFitInLanguage, ::testing::ValuesIn(i18n::AllLangs().begin(), i18n::AllLangs().end()),
+                         [](const auto& info) { return std::string(i18n::Code(info.param)); });

@@ -79,3 +79,29 @@ TEST(UserPrefs, ConfigDirIgnoresRelativeXdg)
     EXPECT_EQ(UserConfigDir(), QDir::homePath() + QStringLiteral("/.config/vaporia"));
     if (old.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", old);
 }
+
+TEST(UserPrefs, LanguageIsACodeOfTheCatalogueElseJapanese)
+{
+    struct Case { const char* text; i18n::Lang lang; };
+    const Case cases[] = {
+        {"[vaporia]\nzoom=150\n", i18n::Lang::Ja}, // a file from before the choice existed
+        {"[vaporia]\nlang=en\n", i18n::Lang::En},
+        {"[vaporia]\nlang=pt-BR\n", i18n::Lang::Pt},
+        {"[vaporia]\nLANG = ZH-hans\n", i18n::Lang::Zh},
+        {"[vaporia]\nlang=tl\n", i18n::Lang::Fil},
+        {"[vaporia]\nlang=xx\n", i18n::Lang::Ja},
+        {"[vaporia]\nlang=en_US.UTF-8\n", i18n::Lang::Ja}, // a locale is not a choice
+        {"[vaporia]\nlang=\xFF\xFE\n", i18n::Lang::Ja},
+        {"[vaporia]\nlang=viiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii\n", i18n::Lang::Ja},
+        {"lang=vi\n[other]\nlang=en\n", i18n::Lang::Ja},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseUserPrefs(c.text).lang, c.lang) << c.text;
+    for (const i18n::Lang lang : i18n::AllLangs()) {
+        UserPrefs p;
+        p.lang = lang;
+        p.zoomPercent = 200;
+        const UserPrefs back = ParseUserPrefs(FormatUserPrefs(p));
+        EXPECT_EQ(back.lang, lang);
+        EXPECT_EQ(back.zoomPercent, 200);
+    }
+}

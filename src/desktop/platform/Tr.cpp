@@ -1,0 +1,87 @@
+#include "desktop/platform/Tr.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+// Read by the save path's reasons too, which may run off the main thread.
+std::atomic<i18n::Lang> g_lang{i18n::Lang::Ja};
+
+// Qt's own texts (standard buttons, file dialogs) in the same language, where Qt has them.
+void UseQtTexts(i18n::Lang lang)
+{
+    static std::unique_ptr<QTranslator> installed;
+    if (!QCoreApplication::instance()) return;
+    if (installed) QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+    const char* name = nullptr;
+    switch (lang) {
+    case i18n::Lang::Ja: name = "qtbase_ja"; break;
+    case i18n::Lang::Pt: name = "qtbase_pt_BR"; break;
+    case i18n::Lang::Es: name = "qtbase_es"; break;
+    case i18n::Lang::Zh: name = "qtbase_zh_CN"; break;
+    default: return; // Qt's own English
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QString::fromLatin1(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+}
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+i18n::Lang CurrentLang() { return g_lang; }
+
+void SetCurrentLang(i18n::Lang lang)
+{
+    g_lang = lang;
+    UseQtTexts(lang);
+}
+
+QString Tr(i18n::Lang lang, std::string_view key) { return FromUtf8(i18n::Text(lang, key)); }
+
+QString Tr(std::string_view key) { return Tr(g_lang.load(), key); }
+
+QString Tr(std::string_view key, const QStringList& args)
+{
+    std::vector<std::string> utf8;
+    utf8.reserve(static_cast<std::size_t>(args.size()));
+    for (const QString& a : args) utf8.push_back(a.toStdString());
+    // Format takes a fixed list: the catalogue's patterns have at most five places.
+    std::vector<std::string_view> v(utf8.begin(), utf8.end());
+    v.resize(5);
+    const std::string_view pattern = i18n::Text(g_lang.load(), key);
+    switch (args.size()) {
+    case 0: return FromUtf8(pattern);
+    case 1: return FromUtf8(i18n::Format(pattern, {v[0]}));
+    case 2: return FromUtf8(i18n::Format(pattern, {v[0], v[1]}));
+    case 3: return FromUtf8(i18n::Format(pattern, {v[0], v[1], v[2]}));
+    case 4: return FromUtf8(i18n::Format(pattern, {v[0], v[1], v[2], v[3]}));
+    default: return FromUtf8(i18n::Format(pattern, {v[0], v[1], v[2], v[3], v[4]}));
+    }
+}
+
+QString TrMenu(std::string_view key, char letter)
+{
+    if (letter == '\0' || i18n::AccessKey(g_lang.load(), key) == '\0') return FromUtf8(i18n::MarkedText(g_lang.load(), key));
+    QString text = Tr(key);
+    const char own = i18n::AccessKey(g_lang.load(), key);
+    const QString written = QStringLiteral("(%1)").arg(QLatin1Char(own));
+    const qsizetype at = text.indexOf(written);
+    if (at >= 0) return text.replace(at, written.size(), QStringLiteral("(&%1)").arg(QLatin1Char(letter)));
+    return FromUtf8(i18n::MarkedText(g_lang.load(), key));
+}
+
+} // namespace platform
