@@ -657,7 +657,7 @@ void frmMain::Retext()
     menu_Motion->setText(TrMenu("menu.view.motion") + QStringLiteral("\tF8"));
     menu_DataBook->setText(TrMenu("menu.view.databook"));
     menu_Legend->setText(TrMenu("menu.view.legend"));
-    menu_Markers->setText(TrMenu("menu.view.markers", 'K') + QStringLiteral("\tF2"));
+    menu_Markers->setText(TrMenu("menu.view.markers") + QStringLiteral("\tF2"));
     menu_FullScreen->setText(Tr("menu.view.full_screen"));
     menu_Language->setTitle(TrMenu("menu.language"));
     menu_Help->setTitle(TrMenu("menu.help"));

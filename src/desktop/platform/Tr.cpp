@@ -73,14 +73,8 @@ QString Tr(std::string_view key, const QStringList& args)
     }
 }
 
-QString TrMenu(std::string_view key, char letter)
+QString TrMenu(std::string_view key)
 {
-    if (letter == '\0' || i18n::AccessKey(g_lang.load(), key) == '\0') return FromUtf8(i18n::MarkedText(g_lang.load(), key));
-    QString text = Tr(key);
-    const char own = i18n::AccessKey(g_lang.load(), key);
-    const QString written = QStringLiteral("(%1)").arg(QLatin1Char(own));
-    const qsizetype at = text.indexOf(written);
-    if (at >= 0) return text.replace(at, written.size(), QStringLiteral("(&%1)").arg(QLatin1Char(letter)));
     return FromUtf8(i18n::MarkedText(g_lang.load(), key));
 }
 

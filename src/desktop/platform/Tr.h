@@ -19,9 +19,7 @@ QString Tr(i18n::Lang lang, std::string_view key);
 QString Tr(std::string_view key);
 // Tr with {0} {1} … filled in.
 QString Tr(std::string_view key, const QStringList& args);
-// A menu's text with "&" before its access letter. letter, when given, replaces the
-// catalogue's own where the text writes it as "(X)": the Japanese menus keep the letters
-// they have always had.
-QString TrMenu(std::string_view key, char letter = '\0');
+// A menu's text with "&" before its access letter.
+QString TrMenu(std::string_view key);
 
 } // namespace platform

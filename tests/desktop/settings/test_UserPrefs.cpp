@@ -33,7 +33,7 @@ TEST(UserPrefs, SaveAndLoadRoundTrip)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/sub/preferences.ini");
     EXPECT_EQ(LoadUserPrefs(path).zoomPercent, 100); // missing file: defaults
-    for (const UserPrefs p : {UserPrefs{150, true, false, false, {}}, UserPrefs{200, false, true, true, {}},
+    for (const UserPrefs& p : {UserPrefs{150, true, false, false, {}}, UserPrefs{200, false, true, true, {}},
                               UserPrefs{100, true, false, true, {}}}) {
         QString error;
         ASSERT_TRUE(SaveUserPrefs(p, path, &error)) << error.toStdString();
