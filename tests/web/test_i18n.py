@@ -317,24 +317,34 @@ class ChromiumLanguages(Languages, unittest.TestCase):
         p.wait(lambda: p.visible("frmSystem"), what="the settings by Alt+F, I")
         self.assertEqual(p.text("frmSystem_caption"), "Settings")
 
-    def test_each_lesson_plays_in_a_language(self):
+    def test_each_lesson_plays_to_its_end_in_every_language(self):
         p = self.page
-        open_in(p, "en")
-        names = p.js("return [1, 2, 3, 4].map((i) => document.getElementById('menu_Lesson' + i).textContent)")
-        expected = p.js("return [0, 1, 2, 3].map((i) => window.vaporia.core.text('lesson.' + "
-                        "['lesson1-water-curve', 'lesson2-three-liquids', 'lesson3-boiling-points', 'lesson4-amount'][i]))")
-        self.assertEqual(names, expected)
-        self.assertEqual(names[0], "Vapour pressure curve of water")
-        for i in range(1, 5):
-            with self.subTest(lesson=i):
-                self.click("menu_Lesson%d" % i)
-                self.click("picSinario")
-                for _ in range(3):
-                    p.el("cmdNextStep").click()
-                step = p.text("lblStep")
-                self.assertTrue(step.startswith("Step ") or step.startswith("End"), step)
-                self.assertNotRegex(p.text("lblStep") + p.text("lblMol"), "[\u3040-\u30ff]")
-                p.js("window.vaporia.apply(window.vaporia.core.playbackToggle())")
+        stems = ["lesson1-water-curve", "lesson2-three-liquids", "lesson3-boiling-points", "lesson4-amount"]
+        for lang in LANGS:
+            open_in(p, lang)
+            names = p.js("return [1, 2, 3, 4].map((i) => document.getElementById('menu_Lesson' + i).textContent)")
+            self.assertEqual(names, [p.js("return window.vaporia.core.text(arguments[0])", "lesson." + s) for s in stems])
+            if lang == "en":
+                self.assertEqual(names[0], "Vapour pressure curve of water")
+            end = p.js("return window.vaporia.core.text('playback.end')").split("{")[0]
+            for i in range(1, 5):
+                with self.subTest(lang=lang, lesson=i):
+                    self.click("menu_Lesson%d" % i)
+                    self.click("picSinario")
+                    for _ in range(60):  # by taps alone, as a pupil plays it
+                        if p.text("lblStep").startswith(end):
+                            break
+                        p.el("cmdNextStep").click()
+                    self.assertTrue(p.text("lblStep").startswith(end), p.text("lblStep"))
+                    # What the pupil reads of the results: the readout's units, the amounts and
+                    # the graph's points in words.
+                    count = p.js("return window.vaporia.core.pointCount()")
+                    self.assertGreater(count, 0)
+                    said = p.js("return [...Array(arguments[0]).keys()].map((i) => window.vaporia.core.pointText(i)).join(' ')", count)
+                    shown = p.text("lblStep") + p.text("lblMol") + said
+                    if lang != "ja":
+                        self.assertNotRegex(shown, "[\u3040-\u30ff\uff65-\uff9f]")
+                    p.js("window.vaporia.apply(window.vaporia.core.playbackToggle())")
 
 
 class WebKitLanguages(Languages, unittest.TestCase):
