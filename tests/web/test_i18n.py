@@ -316,6 +316,11 @@ class ChromiumLanguages(Languages, unittest.TestCase):
         ActionChains(p.d).key_down(Keys.ALT).send_keys("f").key_up(Keys.ALT).send_keys("i").perform()
         p.wait(lambda: p.visible("frmSystem"), what="the settings by Alt+F, I")
         self.assertEqual(p.text("frmSystem_caption"), "Settings")
+        # The menus' Alt keys are those of the F1 list in every language, Arquivo's too.
+        open_in(p, "pt")
+        p.el("txtOndo").click()
+        ActionChains(p.d).key_down(Keys.ALT).send_keys("l").key_up(Keys.ALT).perform()
+        p.wait(lambda: p.visible("menu_Language_list"), what="the language menu by Alt+L")
 
     def test_each_lesson_plays_to_its_end_in_every_language(self):
         p = self.page

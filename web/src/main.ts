@@ -799,8 +799,9 @@ export class App {
       openKeyHelp(this);
       return;
     }
-    // The menus by their access keys: Alt+F, V, H, then the item's letter; arrows move.
-    const bars: Record<string, string> = { f: "menu_File", v: "menu_View", h: "menu_Help" };
+    // The menus by their access keys, the same in every language: Alt+F, V, L, H, then the
+    // item's letter; arrows move.
+    const bars: Record<string, string> = { f: "menu_File", v: "menu_View", l: "menu_Language", h: "menu_Help" };
     const k = e.key.toLowerCase();
     const title = (e.target as HTMLElement).closest?.(".menutitle") as HTMLElement | null;
     if (e.altKey && bars[k]) {

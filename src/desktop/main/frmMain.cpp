@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -494,6 +495,13 @@ void frmMain::BuildMenu()
     menu_search = help->addAction(QString(), this, &frmMain::menu_search_Click);
     menu_ver = help->addAction(QString(), this, &frmMain::menu_ver_Click);
     menuBar()->setFont(platform::ProportionalFont(kMenuFontPixels));
+    // The F1 list gives Alt+F, V, L and H in every language: a title whose word lacks the
+    // letter (Arquivo, Tệp) still opens by it. Retext turns a key on only where the title's
+    // own "&" does not already answer it, so Qt never sees two.
+    for (MenuKey& k : menuKeys_) {
+        k.shortcut = new QShortcut(QKeySequence(Qt::ALT | k.key), this);
+        connect(k.shortcut, &QShortcut::activated, this, [this, menu = k.menu] { menuBar()->setActiveAction((this->*menu)->menuAction()); });
+    }
 }
 
 void frmMain::BuildExportMenu(QMenu* file)
@@ -661,6 +669,8 @@ void frmMain::Retext()
     menu_FullScreen->setText(Tr("menu.view.full_screen"));
     menu_Language->setTitle(TrMenu("menu.language"));
     menu_Help->setTitle(TrMenu("menu.help"));
+    for (MenuKey& k : menuKeys_)
+        k.shortcut->setEnabled(i18n::AccessKey(platform::CurrentLang(), k.title) != static_cast<char>(k.key));
     menu_Keys->setText(TrMenu("menu.help.keys"));
     menu_Guide->setText(TrMenu("menu.help.guide"));
     menu_search->setText(TrMenu("menu.help.search"));

@@ -233,6 +233,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The menus' Alt keys where a language's word lacks the letter.
+    struct MenuKey {
+        Qt::Key key;
+        const char* title;
+        QMenu* frmMain::*menu;
+        class QShortcut* shortcut = nullptr;
+    };
+    MenuKey menuKeys_[4] = {{Qt::Key_F, "menu.file", &frmMain::menu_File},
+                            {Qt::Key_V, "menu.view", &frmMain::menu_View},
+                            {Qt::Key_L, "menu.language", &frmMain::menu_Language},
+                            {Qt::Key_H, "menu.help", &frmMain::menu_Help}};
     void BuildControls(QWidget* client);
     void BuildMenu();
     void BuildLessonMenu(QMenu* file);

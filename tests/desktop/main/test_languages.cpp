@@ -229,3 +229,31 @@ TEST_F(InLanguage, TheLessonMenuNamesEachLessonInThePupilsLanguageAndEachPlays)
         }
     }
 }
+
+// The F1 list gives Alt+F, V, L and H in every language, whether the menu's word holds the
+// letter (&File) or not (Arquivo, Tệp), and never twice (Japanese ファイル(&F)).
+TEST_F(InLanguage, EachMenuOpensByItsAltKeyInEveryLanguage)
+{
+    SharedRecords shared;
+    shared.location = {dir.path(), QString()};
+    shared.prefsPath = dir.filePath(QStringLiteral("prefs/preferences.ini"));
+    frmMain w(shared, [] { return 43200.25f; });
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Timer().Stop();
+    const QList<QAction*> bar = w.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    const Qt::Key keys[] = {Qt::Key_F, Qt::Key_V, Qt::Key_L, Qt::Key_H};
+    for (const Lang lang : i18n::AllLangs()) {
+        w.SetLanguage(lang);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::string(i18n::Code(lang)) + " menu " + std::to_string(i));
+            QTest::keyClick(&w, keys[i], Qt::AltModifier);
+            QMenu* open = bar[i]->menu();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return open->isVisible(); }, 1000));
+            QTest::keyClick(open, Qt::Key_Escape); // the menu, then the bar's highlight
+            if (w.menuBar()->activeAction()) QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+        }
+    }
+}
