@@ -740,6 +740,16 @@ const char* vaporia_language_name(int index)
 
 const char* vaporia_text(const char* key) { return Out(std::string(i18n::Text(P().Language(), Text(key)))); }
 
+const char* vaporia_format(const char* key, const char* args)
+{
+    std::vector<std::string_view> parts;
+    std::string_view rest = Text(args);
+    for (std::size_t at; (at = rest.find('\x1f')) != std::string_view::npos; rest.remove_prefix(at + 1))
+        parts.push_back(rest.substr(0, at));
+    parts.push_back(rest);
+    return Out(i18n::Format(i18n::Text(P().Language(), Text(key)), parts));
+}
+
 int vaporia_access_key(const char* key) { return static_cast<unsigned char>(i18n::AccessKey(P().Language(), Text(key))); }
 
 const char* vaporia_points_csv_ja(void) { return Out(P().PointsCsv(true)); }

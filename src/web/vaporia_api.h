@@ -384,6 +384,9 @@ const char* vaporia_language_name(int index);
 /* The catalogue's text for key in the language in use, {0} {1} … left for the face to fill;
  * an unknown key (or NULL) comes back as itself. */
 const char* vaporia_text(const char* key);
+/* vaporia_text with {0} {1} … filled from args, the texts separated by U+001F; a {n} beyond
+ * them stays as written. */
+const char* vaporia_format(const char* key, const char* args);
 /* The access letter of key's text in the language in use, upper case ('F' for "ファイル(F)",
  * and for "File" too); 0 when the text has none (a language whose word lacks the letter). */
 int vaporia_access_key(const char* key);

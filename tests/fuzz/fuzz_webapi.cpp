@@ -96,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 15:
             vaporia_set_language(in.Text().c_str());
             vaporia_text(in.Text().c_str());
+            vaporia_format(in.Text().c_str(), in.Text().c_str());
             vaporia_access_key(in.Text().c_str());
             vaporia_lesson_name(in.Int());
             vaporia_points_csv_ja();

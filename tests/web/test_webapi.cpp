@@ -672,6 +672,11 @@ TEST_F(Api, LanguageRetextsWhatTheCoresSayButNotTheFiles)
     EXPECT_EQ(vaporia_access_key("no.such.key"), 0);
     EXPECT_EQ(vaporia_access_key(nullptr), 0);
     EXPECT_EQ(Str(vaporia_text(nullptr)), "");
+    // The face fills a text's places through the cores, whatever their order or number.
+    EXPECT_EQ(Str(vaporia_format("playback.step", "3\x1f" "12")), "Step 3 / 12");
+    EXPECT_EQ(Str(vaporia_format("playback.step", "3")), "Step 3 / {1}");
+    EXPECT_EQ(Str(vaporia_format("playback.step", "")), "Step  / {1}");
+    EXPECT_EQ(Str(vaporia_format("playback.step", nullptr)), "Step  / {1}");
     EXPECT_EQ(Str(vaporia_points_csv_ja()), csv) << "the Japanese table whatever the language";
     const std::string english = Str(vaporia_points_csv());
     EXPECT_NE(english, csv);

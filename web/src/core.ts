@@ -298,6 +298,7 @@ export class Core {
     return out;
   }
   text(key: string): string { return this.s("vaporia_text", key); }
+  format(key: string, args: string[]): string { return this.s("vaporia_format", key, args.join("\x1f")); }
   // The menu text's access letter, lower case; "" when it has none in the language.
   accessKey(key: string): string {
     const c = this.n("vaporia_access_key", key);

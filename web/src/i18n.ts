@@ -23,8 +23,8 @@ export function languageTag(code = language()): string {
 
 // The catalogue's text for key, {0} {1} … filled in; a {n} beyond args stays as written.
 export function t(key: string, ...args: (string | number)[]): string {
-  const text = core ? core.text(key) : key;
-  return args.length ? text.replace(/\{(\d+)\}/g, (m, n) => (Number(n) < args.length ? String(args[Number(n)]) : m)) : text;
+  if (!core) return key;
+  return args.length ? core.format(key, args.map(String)) : core.text(key);
 }
 
 // Runs f now and after each change of language, for as long as e is in the page.

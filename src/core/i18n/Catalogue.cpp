@@ -152,6 +152,11 @@ std::span<const std::string_view> Keys() { return kSortedKeys; }
 
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args)
 {
+    return Format(pattern, std::span<const std::string_view>(args.begin(), args.size()));
+}
+
+std::string Format(std::string_view pattern, std::span<const std::string_view> args)
+{
     std::string out;
     out.reserve(pattern.size() + 16 * args.size());
     std::size_t i = 0;
@@ -164,7 +169,7 @@ std::string Format(std::string_view pattern, std::initializer_list<std::string_v
             while (j < pattern.size() && j - i <= 9 && pattern[j] >= '0' && pattern[j] <= '9')
                 n = n * 10 + static_cast<std::size_t>(pattern[j++] - '0');
             if (j > i + 1 && j < pattern.size() && pattern[j] == '}' && n < args.size()) {
-                out += *(args.begin() + n);
+                out += args[n];
                 i = j + 1;
                 continue;
             }

@@ -34,6 +34,7 @@ std::span<const std::string_view> Keys();
 
 // pattern with each {n} replaced by args[n]; a {n} beyond the args, or any other brace,
 // stays as written.
+std::string Format(std::string_view pattern, std::span<const std::string_view> args);
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
 // Text(lang, key) formatted.
 std::string Format(Lang lang, std::string_view key, std::initializer_list<std::string_view> args);

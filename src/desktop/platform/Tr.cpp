@@ -59,18 +59,8 @@ QString Tr(std::string_view key, const QStringList& args)
     std::vector<std::string> utf8;
     utf8.reserve(static_cast<std::size_t>(args.size()));
     for (const QString& a : args) utf8.push_back(a.toStdString());
-    // Format takes a fixed list: the catalogue's patterns have at most five places.
-    std::vector<std::string_view> v(utf8.begin(), utf8.end());
-    v.resize(5);
-    const std::string_view pattern = i18n::Text(g_lang.load(), key);
-    switch (args.size()) {
-    case 0: return FromUtf8(pattern);
-    case 1: return FromUtf8(i18n::Format(pattern, {v[0]}));
-    case 2: return FromUtf8(i18n::Format(pattern, {v[0], v[1]}));
-    case 3: return FromUtf8(i18n::Format(pattern, {v[0], v[1], v[2]}));
-    case 4: return FromUtf8(i18n::Format(pattern, {v[0], v[1], v[2], v[3]}));
-    default: return FromUtf8(i18n::Format(pattern, {v[0], v[1], v[2], v[3], v[4]}));
-    }
+    const std::vector<std::string_view> v(utf8.begin(), utf8.end());
+    return FromUtf8(i18n::Format(i18n::Text(g_lang.load(), key), v));
 }
 
 QString TrMenu(std::string_view key)
