@@ -23,9 +23,10 @@ if [ "${LANG:-}" = ja_JP.UTF-8 ] && ! locale -a 2>/dev/null | grep -qix 'ja_JP\.
     export LOCPATH="$work/locale"
 fi
 
-# A free display number.
+# A free display number. -noreset: a server resets when its last client (the check below)
+# leaves, refusing connections meanwhile, and the program could start in that gap.
 for n in $(seq 91 140); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=$n; break; }; done
-Xvfb :$disp -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb :$disp -screen 0 1920x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=:$disp
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
