@@ -30,7 +30,9 @@ BUILD = PAGE.parent
 DAY = 86400
 BLOCKED = "<!doctype html><title>ブロック</title><p>このサイトは学校のフィルターでブロックされています。".encode()
 
-# The program's caches, each file's URL with the SHA-256 of what is stored for it.
+# The program's caches, each file's URL with the SHA-256 of what is stored for it. A cache
+# the worker deletes between keys() and open() is made anew, empty, by open(): so empty
+# caches are left out, or this look would leave one behind that no update ever removes.
 CACHES = """
 const done = arguments[arguments.length - 1];
 (async () => {
@@ -38,9 +40,10 @@ const done = arguments[arguments.length - 1];
   const out = {};
   for (const name of await caches.keys()) {
     const c = await caches.open(name);
-    out[name] = {};
+    const files = {};
     for (const r of await c.keys())
-      out[name][r.url] = hex(await crypto.subtle.digest('SHA-256', await (await c.match(r)).arrayBuffer()));
+      files[r.url] = hex(await crypto.subtle.digest('SHA-256', await (await c.match(r)).arrayBuffer()));
+    if (Object.keys(files).length) out[name] = files;
   }
   return out;
 })().then(done, (e) => done('failed: ' + e));
@@ -211,7 +214,8 @@ class ServiceWorker:
 
     def test_a_server_that_withdraws_the_worker_removes_it(self):
         self.visit()
-        self.d.execute_async_script("caches.open('other-app-v1').then(() => arguments[0]())")
+        self.d.execute_async_script("caches.open('other-app-v1').then((c) => c.put('/other-app/data', new Response('x')))"
+                                    ".then(() => arguments[0]())")
         self.installed()
         (self.folder / "sw.js").unlink()
         self.visit()
