@@ -21,12 +21,15 @@ if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
     export LOCPATH="$work/locale"
 fi
 
-for n in $(seq 141 190); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=$n; break; }; done
-Xvfb :$disp -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+# The server picks a free display itself and names it once it takes connections: a number
+# chosen here could be taken by another server in the meantime, and the program would then
+# open its window there. -noreset: a server resets when its last client leaves.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+disp=
+for _ in $(seq 100); do disp=$(head -n1 "$work/display" 2>/dev/null); [ -n "$disp" ] && break; sleep 0.1; done
+[ -n "$disp" ] || { echo "SKIP: Xvfb could not start"; exit 77; }
 export DISPLAY=:$disp
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || { echo "SKIP: Xvfb could not start"; exit 77; }
 
 cp "$prog" "$work/vaporia"
 unset QT_QPA_PLATFORM

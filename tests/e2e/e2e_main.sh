@@ -23,14 +23,15 @@ if [ "${LANG:-}" = ja_JP.UTF-8 ] && ! locale -a 2>/dev/null | grep -qix 'ja_JP\.
     export LOCPATH="$work/locale"
 fi
 
-# A free display number. -noreset: a server resets when its last client (the check below)
-# leaves, refusing connections meanwhile, and the program could start in that gap.
-for n in $(seq 91 140); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=$n; break; }; done
-Xvfb :$disp -screen 0 1920x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+# The server picks a free display itself and names it once it takes connections: a number
+# chosen here could be taken by another server in the meantime, and the program would then
+# open its window there. -noreset: a server resets when its last client leaves.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+disp=
+for _ in $(seq 100); do disp=$(head -n1 "$work/display" 2>/dev/null); [ -n "$disp" ] && break; sleep 0.1; done
+[ -n "$disp" ] || { echo "SKIP: Xvfb could not start"; exit 77; }
 export DISPLAY=:$disp
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || { echo "SKIP: Xvfb could not start"; exit 77; }
 
 # The program keeps CONFIG.INI beside itself: run a private copy so the test owns that file.
 cp "$prog" "$work/vaporia"
