@@ -258,6 +258,18 @@ def png_rgb(data):
     return rows
 
 
+def not_white_on_slate(shot, box):
+    """Pixels within a box of a screenshot that are neither the background's slate, nor
+    white, nor a blend of the two: whatever shows through a white text on its slate."""
+    slate, other = (99, 101, 156), 0
+    left, top, right, bottom = box
+    for row in shot[top:bottom]:
+        for px in row[left:right]:
+            t = (px[0] - slate[0]) / (255 - slate[0])
+            other += max(abs(px[i] - (slate[i] + t * (255 - slate[i]))) for i in range(3)) > 10
+    return other
+
+
 def ink_box(shot, left, top, right, bottom):
     """The size of the dark ink within a box of a screenshot (rows of pixels), or None."""
     ink = [(x, y) for y in range(top, bottom) for x in range(left, right) if sum(shot[y][x]) < 3 * 200]
@@ -616,6 +628,12 @@ class Behaviour:
         body.send_keys(Keys.ARROW_DOWN)
         self.assertEqual(p.value("txtOndo"), "300")
         self.assertEqual(p.text("lblStep"), "シナリオの終わり（2 / 2）")
+        # It stands on the readout panel's edge, which stops at the text (a device pixel in
+        # from the box's sides, which may fall between pixels).
+        box = p.js("""const r = document.getElementById('lblStep').getBoundingClientRect(), d = devicePixelRatio;
+                      return [Math.ceil(r.left * d) + 1, Math.ceil(r.top * d) + 1,
+                              Math.floor(r.right * d) - 1, Math.floor(r.bottom * d) - 1];""")
+        self.assertEqual(not_white_on_slate(png_rgb(p.d.get_screenshot_as_png()), box), 0, box)
         # F9, from the temperature box: back to the start, the scenario kept.
         p.el("txtOndo").send_keys(Keys.F9)
         p.wait(lambda: p.value("txtOndo") == "", what="the reset")

@@ -445,7 +445,17 @@ void frmMain::BuildControls(QWidget* client)
     lblDataBook->setVisible(shared_.prefs.dataBook);
 
     // Under the graph, while playback is on: the class sees where the lesson stands.
+    // It stands across the readout panel's top edge, as a frame's title does: backed by the
+    // background's colour, so the edge stops at the text instead of running through it.
     lblStep = MakeLabel(client, QString(), 446, 401, 315, 24, k14pt, true, white);
+    lblStep->setAttribute(Qt::WA_TranslucentBackground, false);
+    lblStep->setAttribute(Qt::WA_NoSystemBackground, false);
+    lblStep->setAutoFillBackground(true);
+    {
+        QPalette pal = lblStep->palette();
+        pal.setColor(QPalette::Window, QColor(kPanel));
+        lblStep->setPalette(pal);
+    }
     lblStep->setVisible(false);
 
     cmbLiquid = new QComboBox(client);
@@ -767,18 +777,32 @@ void frmMain::FitTexts()
     FitStepText();
 }
 
-// The playback text changes with each step: fitted afresh from its place each time.
+void frmMain::ShowStep(const QString& step)
+{
+    lblStep->setText(step);
+    FitStepText();
+    lblStep->setAccessibleName(platform::Tr("main.label.step") + QLatin1Char(' ') + step); // hidden while empty
+    lblStep->setVisible(!step.isEmpty());
+}
+
+// The playback text changes with each step: fitted afresh from its place each time, then
+// only as wide as itself, so its backing hides no more of the panel's edge than it must.
 void frmMain::FitStepText()
 {
-    if (platform::CurrentLang() == i18n::Lang::Ja) return;
     for (const TextHome& h : textHomes_) {
         if (h.widget != lblStep) continue;
         const zoom::Rect r = zoom::ScaleRect({h.rect.x(), h.rect.y(), h.rect.width(), h.rect.height()}, viewZoom_);
         QFont font = h.font;
         font.setPixelSize(zoom::FontPixels(h.font.pixelSize(), viewZoom_));
         lblStep->setFont(font);
+        lblStep->setIndent(-1);
         lblStep->setGeometry(r.x, r.y, r.width, r.height);
-        platform::FitTextInside(*lblStep, lblStep->geometry());
+        if (platform::CurrentLang() != i18n::Lang::Ja) platform::FitTextInside(*lblStep, lblStep->geometry());
+        const int pad = zoom::FontPixels(4, viewZoom_);
+        lblStep->setIndent(pad);
+        const int width = QFontMetrics(lblStep->font()).horizontalAdvance(lblStep->text()) + 2 * pad + 1;
+        lblStep->setGeometry(lblStep->x() - pad, lblStep->y(), std::min(width, lblStep->width() + pad),
+                             lblStep->height());
     }
 }
 
@@ -833,11 +857,7 @@ void frmMain::Apply(int changed)
     if (changed & app::kPlayback) {
         picSinario->SetPicture(program.PlaybackOn() ? sinarioImg_.on : sinarioImg_.off);
         picSinario->setChecked(program.PlaybackOn());
-        const QString step = QString::fromStdString(program.PlaybackText());
-        lblStep->setText(step);
-        FitStepText();
-        lblStep->setAccessibleName(platform::Tr("main.label.step") + QLatin1Char(' ') + step); // hidden while empty
-        lblStep->setVisible(!step.isEmpty());
+        ShowStep(QString::fromStdString(program.PlaybackText()));
     }
     if (changed & app::kLiquid && cmbLiquid->currentIndex() != program.SelectedLiquid())
         cmbLiquid->setCurrentIndex(program.SelectedLiquid());
@@ -1286,6 +1306,7 @@ void frmMain::ApplyZoom(int percent)
             }
         }
     }
+    FitStepText(); // from its place, not from the width its last text left
     ZoomSpinnerArrows(UpDownOndo, percent);
     ZoomComboArrow(cmbLiquid, percent);
     menuBar()->setFont(platform::ProportionalFont(zoom::FontPixels(kMenuFontPixels, percent)));

@@ -119,6 +119,8 @@ public:
     QLabel* lblVal = nullptr;
     QLabel* lblDataBook = nullptr; // "文献値で計算中", shown while the data-book values are in use
     QLabel* lblStep = nullptr;     // where playback stands, under the graph
+    // Where playback stands, as the program says it; nothing hides the label.
+    void ShowStep(const QString& step);
     QAction* menu_Reset = nullptr; // 最初に戻す (F9)
     void menu_Reset_Click();
     QComboBox* cmbLiquid = nullptr;

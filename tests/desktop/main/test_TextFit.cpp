@@ -314,8 +314,7 @@ TEST_P(TextFitInLanguage, MainWindowAtEveryZoomAndFullScreen)
         shared.program.SetLanguage(platform::CurrentLang());
         frmMain w(shared, [] { return 43200.25f; });
         w.lblDataBook->show();
-        w.lblStep->setText(QString::fromStdString(i18n::Format(platform::CurrentLang(), "playback.end", {"50", "50"})));
-        w.lblStep->show();
+        w.ShowStep(QString::fromStdString(i18n::Format(platform::CurrentLang(), "playback.end", {"50", "50"})));
         return Overlaps(w.ClientArea());
     };
     EXPECT_EQ(overlaps(), InJapanese(GetParam(), overlaps));
@@ -327,8 +326,7 @@ TEST_P(TextFitInLanguage, MainWindowAtEveryZoomAndFullScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.Timer().Stop();
     w.lblDataBook->show();
-    w.lblStep->setText(QString::fromStdString(i18n::Format(GetParam(), "playback.end", {"50", "50"})));
-    w.lblStep->show();
+    w.ShowStep(QString::fromStdString(i18n::Format(GetParam(), "playback.end", {"50", "50"})));
     for (const int zoom : {100, 150, 200}) {
         SCOPED_TRACE(zoom);
         w.SetViewZoom(zoom);

@@ -915,6 +915,26 @@ TEST_F(MainWindow, AtRatioOneBackgroundIsUnchangedAndGraphKeepsOneImage)
     EXPECT_GT(compared, 130000); // the ground, frames and bevels around the controls
 }
 
+// Pixels in the step label that are neither the background's slate, nor the text's white,
+// nor a blend of the two: the readout panel's edge showing through the letters.
+static int OtherThanWhiteOnSlate(frmMain* w)
+{
+    const QImage shown = w->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect r = w->lblStep->geometry();
+    const double slate[3] = {99, 101, 156};
+    int other = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = shown.pixelColor(x * shown.devicePixelRatio(), y * shown.devicePixelRatio());
+            const double rgb[3] = {double(c.red()), double(c.green()), double(c.blue())};
+            const double t = (rgb[0] - slate[0]) / (255 - slate[0]); // the blend, by red
+            double off = 0;
+            for (int i = 0; i < 3; ++i) off = std::max(off, std::abs(rgb[i] - (slate[i] + t * (255 - slate[i]))));
+            if (off > 10) ++other;
+        }
+    return other;
+}
+
 // During playback the class sees which step has run and when the scenario has ended; 最初に
 // 戻す (F9, with the temperature box focused) goes back to the start without reloading anything.
 TEST_F(MainWindow, PlaybackSaysWhereItStandsAndResetGoesBackToTheStart)
@@ -931,6 +951,12 @@ TEST_F(MainWindow, PlaybackSaysWhereItStandsAndResetGoesBackToTheStart)
     EXPECT_EQ(w->lblStep->text(), "シナリオの終わり（2 / 2）");
     EXPECT_EQ(w->txtOndo->text(), "30");
     ASSERT_EQ(w->Graph().Points().Size(), 2u);
+    // It stands on the readout panel's edge, which stops at the text, at every zoom.
+    for (const int zoom : {100, 150, 100}) {
+        w->SetViewZoom(zoom);
+        EXPECT_EQ(OtherThanWhiteOnSlate(w.get()), 0) << zoom << " %";
+        EXPECT_LT(w->lblStep->width(), 260 * zoom / 100) << "no wider than its text, short of its 315 px";
+    }
 
     w->txtOndo->setFocus();
     QTest::keyClick(w->windowHandle(), Qt::Key_F9);
