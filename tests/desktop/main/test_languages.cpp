@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QFontMetrics>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -256,4 +258,30 @@ TEST_F(InLanguage, EachMenuOpensByItsAltKeyInEveryLanguage)
             if (w.menuBar()->activeAction()) QTest::keyClick(w.menuBar(), Qt::Key_Escape);
         }
     }
+}
+
+// A message box's buttons in the pupil's language: Qt's own texts where Qt has the language,
+// the catalogue's where it has not (Filipino, Vietnamese), and none left in English.
+TEST_F(InLanguage, MessageBoxButtonsSpeakTheLanguage)
+{
+    const auto plain = [](QString t) { return t.remove(QLatin1Char('&')); };
+    for (const Lang lang : {Lang::Fil, Lang::Vi}) {
+        SCOPED_TRACE(std::string(i18n::Code(lang)));
+        platform::SetCurrentLang(lang);
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(plain(box.button(QMessageBox::Yes)->text()), Q(i18n::Text(lang, "button.yes")));
+        EXPECT_EQ(plain(box.button(QMessageBox::No)->text()), Q(i18n::Text(lang, "button.no")));
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save
+                                 | QDialogButtonBox::Open | QDialogButtonBox::Close);
+        for (const auto& [which, key] : {std::pair{QDialogButtonBox::Ok, "button.ok"},
+                                         {QDialogButtonBox::Cancel, "button.cancel"},
+                                         {QDialogButtonBox::Save, "button.save"},
+                                         {QDialogButtonBox::Open, "button.open"},
+                                         {QDialogButtonBox::Close, "button.close"}})
+            EXPECT_EQ(plain(buttons.button(which)->text()), Q(i18n::Text(lang, key))) << key;
+    }
+    // Back in a language Qt has: its texts again, not the catalogue's of the last language.
+    platform::SetCurrentLang(Lang::En);
+    QMessageBox english(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(plain(english.button(QMessageBox::Yes)->text()), QStringLiteral("Yes"));
 }
