@@ -2,12 +2,10 @@
 // its element once; a change of language runs every binding again, so the page re-texts in
 // place and keeps its state.
 import type { Core } from "./core";
+import { TAGS } from "../gen/texts";
 
 let core: Core | null = null;
 const bindings: { e: Node; f: () => void }[] = [];
-
-// The html lang attribute of each code, as screen readers and the fonts of style.css read it.
-const TAGS: Record<string, string> = { ja: "ja", en: "en", pt: "pt-BR", es: "es", zh: "zh-Hans", fil: "fil", vi: "vi" };
 
 export function useCore(c: Core): void {
   core = c;
@@ -17,6 +15,7 @@ export function language(): string {
   return core ? core.language() : "ja";
 }
 
+// The html lang attribute of a code, as screen readers and the fonts of style.css read it.
 export function languageTag(code = language()): string {
   return Object.prototype.hasOwnProperty.call(TAGS, code) ? TAGS[code] : "ja";
 }

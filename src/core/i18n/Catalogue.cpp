@@ -44,6 +44,8 @@ constexpr auto kSortedKeys = [] {
 
 constexpr std::array<Lang, kLangCount> kLangs{Lang::Ja, Lang::En, Lang::Pt, Lang::Es, Lang::Zh, Lang::Fil, Lang::Vi};
 constexpr std::array<std::string_view, kLangCount> kCodes{"ja", "en", "pt", "es", "zh", "fil", "vi"};
+// tools/web_texts.py reads these two lines for the browser's page before the cores run.
+constexpr std::array<std::string_view, kLangCount> kTags{"ja", "en", "pt-BR", "es", "zh-Hans", "fil", "vi"};
 constexpr std::array<std::string_view, kLangCount> kNames{
     "日本語", "English", "Português (Brasil)", "Español", "中文（简体）", "Filipino", "Tiếng Việt"};
 
@@ -128,6 +130,8 @@ std::span<const Lang> AllLangs() { return kLangs; }
 std::string_view Code(Lang lang) { return kCodes[Column(lang)]; }
 
 std::string_view Name(Lang lang) { return kNames[Column(lang)]; }
+
+std::string_view Tag(Lang lang) { return kTags[Column(lang)]; }
 
 std::optional<Lang> FromCode(std::string_view code)
 {

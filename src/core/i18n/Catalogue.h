@@ -23,6 +23,8 @@ std::string_view Code(Lang lang);
 std::optional<Lang> FromCode(std::string_view code);
 // The language's name in itself: "日本語", "English", … for the language menu.
 std::string_view Name(Lang lang);
+// The language's tag for a page's lang and its fonts (BCP 47): "ja", "pt-BR", "zh-Hans" ….
+std::string_view Tag(Lang lang);
 
 // The text of key in lang; an unknown key comes back as itself, so a face shows the key
 // rather than nothing.

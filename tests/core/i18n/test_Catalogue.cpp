@@ -97,15 +97,15 @@ TEST(Catalogue, LanguageNamesAndCodes)
 {
     const struct {
         Lang lang;
-        std::string_view code, name;
+        std::string_view code, name, tag;
     } kLangs[] = {
-        {Lang::Ja, "ja", "日本語"},
-        {Lang::En, "en", "English"},
-        {Lang::Pt, "pt", "Português (Brasil)"},
-        {Lang::Es, "es", "Español"},
-        {Lang::Zh, "zh", "中文（简体）"},
-        {Lang::Fil, "fil", "Filipino"},
-        {Lang::Vi, "vi", "Tiếng Việt"},
+        {Lang::Ja, "ja", "日本語", "ja"},
+        {Lang::En, "en", "English", "en"},
+        {Lang::Pt, "pt", "Português (Brasil)", "pt-BR"},
+        {Lang::Es, "es", "Español", "es"},
+        {Lang::Zh, "zh", "中文（简体）", "zh-Hans"},
+        {Lang::Fil, "fil", "Filipino", "fil"},
+        {Lang::Vi, "vi", "Tiếng Việt", "vi"},
     };
     ASSERT_EQ(i18n::AllLangs().size(), std::size(kLangs));
     for (std::size_t i = 0; i < std::size(kLangs); ++i) {
@@ -113,6 +113,8 @@ TEST(Catalogue, LanguageNamesAndCodes)
         EXPECT_EQ(i18n::AllLangs()[i], l.lang);
         EXPECT_EQ(i18n::Code(l.lang), l.code);
         EXPECT_EQ(i18n::Name(l.lang), l.name);
+        EXPECT_EQ(i18n::Tag(l.lang), l.tag);
+        EXPECT_EQ(i18n::FromCode(l.tag), l.lang) << "a tag reads back as its language";
         EXPECT_EQ(i18n::FromCode(i18n::Code(l.lang)), l.lang);
         std::string upper(l.code);
         for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
