@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,36 +23,66 @@ QString FromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Qt's standard buttons from the catalogue, for the languages Qt has no texts of: a pupil
-// reading Vietnamese is not asked "Yes / No".
-class CatalogueButtons : public QTranslator {
+// Qt's own texts that a pupil meets (standard buttons, the file dialog's labels, columns
+// and messages) from the catalogue, for the languages Qt has no texts of: a pupil reading
+// Vietnamese is not asked "Yes / No".
+class CatalogueQtTexts : public QTranslator {
 public:
-    explicit CatalogueButtons(i18n::Lang lang) : lang_(lang) {}
+    explicit CatalogueQtTexts(i18n::Lang lang) : lang_(lang) {}
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char* /*disambiguation*/,
                       int /*n*/) const override
     {
-        const std::string_view c(context ? context : ""), text(source ? source : "");
-        if (c != "QPlatformTheme" && c != "QGnomeTheme" && c != "QDialogButtonBox" && c != "QFileDialog")
-            return {};
-        const bool marked = text.starts_with('&');
-        const std::string_view word = marked ? text.substr(1) : text;
-        static constexpr std::pair<std::string_view, std::string_view> kButtons[] = {
-            {"OK", "button.ok"},         {"Cancel", "button.cancel"}, {"Yes", "button.yes"},
-            {"No", "button.no"},         {"Save", "button.save"},     {"Open", "button.open"},
-            {"Close", "button.close"},
-        };
-        for (const auto& [english, key] : kButtons)
-            if (word == english) return (marked ? QStringLiteral("&") : QString()) + FromUtf8(i18n::Text(lang_, key));
+        if (!context || !source) return {};
+        const std::string_view c(context);
+        // Qt marks an access letter with &: the translation takes one on its first letter.
+        std::string plain;
+        for (const char* at = source; *at; ++at)
+            if (*at != '&') plain += *at;
+        const bool marked = plain.size() != std::strlen(source);
+        for (const QtText& t : kTexts) {
+            if (t.english != plain) continue;
+            if (t.context.empty() ? c != "QPlatformTheme" && c != "QGnomeTheme" && c != "QDialogButtonBox"
+                                          && c != "QFileDialog"
+                                  : c != t.context)
+                continue;
+            const std::string text = i18n::Format(i18n::Text(lang_, t.key), {"%1"}); // Qt's place for {0}
+            return (marked ? QStringLiteral("&") : QString()) + FromUtf8(text);
+        }
         return {};
     }
 
 private:
+    struct QtText {
+        std::string_view context; // empty: any of the buttons' contexts
+        std::string_view english; // without its &
+        std::string_view key;
+    };
+    static constexpr QtText kTexts[] = {
+        {{}, "OK", "button.ok"},
+        {{}, "Cancel", "button.cancel"},
+        {{}, "Yes", "button.yes"},
+        {{}, "No", "button.no"},
+        {{}, "Save", "button.save"},
+        {{}, "Open", "button.open"},
+        {{}, "Close", "button.close"},
+        {"QFileDialog", "Look in:", "qt.look_in"},
+        {"QFileDialog", "File name:", "qt.file_name"},
+        {"QFileDialog", "Files of type:", "qt.files_of_type"},
+        {"QFileDialog", "%1 already exists.\nDo you want to replace it?", "qt.replace"},
+        {"QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.", "qt.file_not_found"},
+        {"QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+         "qt.folder_not_found"},
+        {"QFileSystemModel", "Name", "qt.column.name"},
+        {"QFileSystemModel", "Size", "qt.column.size"},
+        {"QFileSystemModel", "Type", "qt.column.type"},
+        {"QFileSystemModel", "Date Modified", "qt.column.modified"},
+    };
     i18n::Lang lang_;
 };
 
 // Qt's own texts (standard buttons, file dialogs) in the same language: Qt's where it has
-// them, else the catalogue's buttons; English is Qt's own.
+// them, else the catalogue's; English is Qt's own.
 void UseQtTexts(i18n::Lang lang)
 {
     static std::unique_ptr<QTranslator> installed;
@@ -72,7 +103,7 @@ void UseQtTexts(i18n::Lang lang)
         translator = std::make_unique<QTranslator>();
         if (!translator->load(QString::fromLatin1(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
     } else {
-        translator = std::make_unique<CatalogueButtons>(lang);
+        translator = std::make_unique<CatalogueQtTexts>(lang);
     }
     QCoreApplication::installTranslator(translator.get());
     installed = std::move(translator);

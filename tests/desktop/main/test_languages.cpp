@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include "assets/assets.h"
 #include "core/i18n/Catalogue.h"
@@ -260,9 +262,10 @@ TEST_F(InLanguage, EachMenuOpensByItsAltKeyInEveryLanguage)
     }
 }
 
-// A message box's buttons in the pupil's language: Qt's own texts where Qt has the language,
-// the catalogue's where it has not (Filipino, Vietnamese), and none left in English.
-TEST_F(InLanguage, MessageBoxButtonsSpeakTheLanguage)
+// Qt's own texts in the pupil's language: its translations where Qt has the language, the
+// catalogue's where it has not (Filipino, Vietnamese), in message boxes and in Qt's file
+// dialog, and none left in English.
+TEST_F(InLanguage, QtsOwnTextsSpeakTheLanguage)
 {
     const auto plain = [](QString t) { return t.remove(QLatin1Char('&')); };
     for (const Lang lang : {Lang::Fil, Lang::Vi}) {
@@ -279,6 +282,27 @@ TEST_F(InLanguage, MessageBoxButtonsSpeakTheLanguage)
                                          {QDialogButtonBox::Open, "button.open"},
                                          {QDialogButtonBox::Close, "button.close"}})
             EXPECT_EQ(plain(buttons.button(which)->text()), Q(i18n::Text(lang, key))) << key;
+
+        QFileDialog files(nullptr, QString(), dir.path(), QStringLiteral("*.so1"));
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        for (const auto& [name, key] : {std::pair{"lookInLabel", "qt.look_in"}, {"fileNameLabel", "qt.file_name"},
+                                        {"fileTypeLabel", "qt.files_of_type"}}) {
+            auto* label = files.findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_EQ(plain(label->text()), Q(i18n::Text(lang, key))) << name;
+        }
+        auto* list = files.findChild<QTreeView*>();
+        ASSERT_NE(list, nullptr);
+        int column = 0;
+        for (const char* key : {"qt.column.name", "qt.column.size", "qt.column.type", "qt.column.modified"})
+            EXPECT_EQ(list->model()->headerData(column++, Qt::Horizontal).toString(), Q(i18n::Text(lang, key)));
+        auto* accept = files.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+        ASSERT_NE(accept, nullptr);
+        EXPECT_EQ(plain(accept->text()), Q(i18n::Text(lang, "button.save")));
+        // Asked before saving over a file, the name in its place.
+        EXPECT_EQ(QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QStringLiteral("a.so1")),
+                  Q(i18n::Format(lang, "qt.replace", {"a.so1"})));
     }
     // Back in a language Qt has: its texts again, not the catalogue's of the last language.
     platform::SetCurrentLang(Lang::En);
