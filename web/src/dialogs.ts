@@ -497,7 +497,7 @@ export function openScenario(app: App): void {
       refresh();
     }
   });
-  button(c, "cmdSave", "dlg.scenario.save", 96, 448, 73, 25, () => { storeTitle(); app.saveScenario(); });
+  button(c, "cmdSave", "button.save", 96, 448, 73, 25, () => { storeTitle(); app.saveScenario(); });
   const closeButton = button(c, "cmdClose", "button.close", 416, 448, 65, 25, () => { storeTitle(); d.close(); });
   d.escape = () => closeButton.click();
   show(0);

@@ -5,7 +5,6 @@
 #include <QTranslator>
 
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,25 +33,27 @@ public:
                       int /*n*/) const override
     {
         if (!context || !source) return {};
-        const std::string_view c(context);
-        // Qt marks an access letter with &: the translation takes one on its first letter.
-        std::string plain;
-        for (const char* at = source; *at; ++at)
-            if (*at != '&') plain += *at;
-        const bool marked = plain.size() != std::strlen(source);
+        const std::string_view c(context), text(source);
+        const bool buttons = c == "QPlatformTheme" || c == "QGnomeTheme" || c == "QDialogButtonBox" || c == "QFileDialog";
         for (const QtText& t : kTexts) {
-            if (t.english != plain) continue;
-            if (t.context.empty() ? c != "QPlatformTheme" && c != "QGnomeTheme" && c != "QDialogButtonBox"
-                                          && c != "QFileDialog"
-                                  : c != t.context)
-                continue;
-            const std::string text = i18n::Format(i18n::Text(lang_, t.key), {"%1"}); // Qt's place for {0}
-            return (marked ? QStringLiteral("&") : QString()) + FromUtf8(text);
+            if (t.context.empty() ? !buttons : c != t.context) continue;
+            if (!SameBesideMarks(text, t.english)) continue;
+            // Qt marks an access letter with &: the translation takes one on its first letter.
+            const bool marked = text.find('&') != std::string_view::npos;
+            const std::string out = i18n::Format(i18n::Text(lang_, t.key), {"%1"}); // Qt's place for {0}
+            return (marked ? QStringLiteral("&") : QString()) + FromUtf8(out);
         }
         return {};
     }
 
 private:
+    static bool SameBesideMarks(std::string_view marked, std::string_view plain)
+    {
+        std::size_t at = 0;
+        for (const char ch : marked)
+            if (ch != '&' && (at >= plain.size() || plain[at++] != ch)) return false;
+        return at == plain.size();
+    }
     struct QtText {
         std::string_view context; // empty: any of the buttons' contexts
         std::string_view english; // without its &

@@ -192,7 +192,7 @@ frmSinario::frmSinario(mdlSinario::SinarioData& sinario, const SystemSettings& s
     listSinario->setSelectionMode(QAbstractItemView::SingleSelection);
     listSinario->setFont(platform::MonospaceFont(kFontPixels));
     cmdLoad = MakeButton(this, "cmdLoad", platform::Tr("dlg.scenario.load"), QRect(8, 448, 73, 25));
-    cmdSave = MakeButton(this, "cmdSave", platform::Tr("dlg.scenario.save"), QRect(96, 448, 73, 25));
+    cmdSave = MakeButton(this, "cmdSave", platform::Tr("button.save"), QRect(96, 448, 73, 25));
     cmdClose = MakeButton(this, "cmdClose", platform::Tr("button.close"), QRect(416, 448, 65, 25));
 
     if (platform::CurrentLang() != i18n::Lang::Ja) FitTexts();
